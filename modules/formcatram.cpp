@@ -452,15 +452,32 @@ void TFormCatRam::CopButtonClick()
     }
 }
 
+// A sub-route needs its route in the same period. Only what the user set is
+// checked: a sub-route and its route bit as the image holds them go back as
+// they were, whatever the exchange was given.
+bool TFormCatRam::SubRotaSemRota(int posicao, int periodo) const
+{
+    const int subRotas = kSubRotaDiurna + periodo;
+    const int rotas = kRotasDiurnas + periodo;
+    const std::uint8_t subRota = Categoria(subRotas, posicao);
+    if (subRota < 1 || subRota > kMaiorSubRota)
+        return false;
+    const int bitRota = 1 << subRota;
+    if ((Categoria(rotas, posicao) & bitRota) != 0)
+        return false;
+    const auto guardado = [posicao](int arranjo) {
+        return ImagemAtual[OffsetCategoria(*kAreasArranjos[arranjo], posicao)];
+    };
+    return subRota != guardado(subRotas) || (guardado(rotas) & bitRota) != 0;
+}
+
 // Ok refuses a sub-route whose route the period does not have, showing the
 // first position and period at fault; otherwise it writes the work copy.
 void TFormCatRam::OkButtonClick()
 {
     for (int p = 1; p <= kPosicoesRamal; ++p)
         for (int periodo : {kPaginaDiurno, kPaginaNoturno}) {
-            const std::uint8_t subRota = Categoria(kSubRotaDiurna + periodo, p);
-            const std::uint8_t rotas = Categoria(kRotasDiurnas + periodo, p);
-            if (subRota < 1 || subRota > kMaiorSubRota || (rotas & (1 << subRota)) != 0)
+            if (!SubRotaSemRota(p, periodo))
                 continue;
             // The position at fault is shown even if it is one the edit
             // steps over.

@@ -103,6 +103,9 @@ private:
     TComboBox* ComboSubRota(int periodo) const;
     TCheckBox* CaixaRota0(int periodo) const;
     int Posicao() const { return navegacao_->posicao; }
+    // Whether Ok refuses the period's sub-route for want of its route
+    // (position 1..12, period 0 day, 1 night).
+    bool SubRotaSemRota(int posicao, int periodo) const;
 
     QString textoInicial_;
     TCaixasBit caixas_;

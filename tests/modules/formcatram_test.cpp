@@ -121,6 +121,32 @@ const CasoEdicao kEdicoes[] = {
      [](Imagem& i) { i[Cat("SubRotaDiurna", 1)] = 0; }},
     {"SubRota5DaImagemPassa", "29", [](Imagem& i) { i[Cat("SubRotaNoturna", 10)] = 5; i[Cat("RotasNoturnas", 10)] = 0x20; },
      [](QWidget*) {}, Nada},
+    // Sub-routes the image holds without their routes, on every position
+    // and both periods, "81" included: looked at and left alone, they go
+    // back as they were.
+    {"SubRotasGuardadasSemRotaVoltamComoEstavam", nullptr,
+     [](Imagem& i) {
+         Numera(i, 11, 0xF1FF);
+         for (int p = 1; p <= kPosicoesRamal; ++p)
+             for (bool noite : {false, true}) {
+                 const int subRota = 1 + (p + noite) % kMaiorSubRota;
+                 i[Cat(noite ? "SubRotaNoturna" : "SubRotaDiurna", p)] = static_cast<std::uint8_t>(subRota);
+                 i[Cat(noite ? "RotasNoturnas" : "RotasDiurnas", p)] &= static_cast<std::uint8_t>(~(1 << subRota));
+             }
+     },
+     [](QWidget* w) {
+         for (int p = 2; p <= kPosicoesRamal; ++p)
+             Clica(w, "SpeedButton3");
+         Clica(w, "ButtonCat");
+         Clica(w, "SpeedButton1");
+     },
+     Nada},
+    // Another route of the period is not the sub-route's: that box is
+    // written, the stored sub-route goes back as it was.
+    {"OutraRotaMudadaDeixaASubRotaGuardada", "20",
+     [](Imagem& i) { i[Cat("SubRotaDiurna", 1)] = 3; i[Cat("RotasDiurnas", 1)] = 0; },
+     [](QWidget* w) { Clica(w, "CheckBox14"); }, // "Rota 1"
+     [](Imagem& i) { i[Cat("RotasDiurnas", 1)] = 0x02; }},
     {"FacilidadesDeDiaEDeNoite", "22",
      [](Imagem& i) { i[Cat("FacilidadesDiurnas", 3)] = 0; i[Cat("FacilidadesNoturnas", 3)] = 0; },
      [](QWidget* w) {
@@ -244,17 +270,32 @@ INSTANTIATE_TEST_SUITE_P(Casos, CategoriaCarga, ::testing::Values(
     CasoCarga{"RamalInternetNaoNaPosicao3", "22", 0xEE, "CheckBox20", false, false, ""},
     CasoCarga{"RamalInternetNaoNaPosicao12", "31", 0xEE, "CheckBox20", false, false, ""}), PrintedName{});
 
+// A sub-route without its route that the user set: chosen, its route taken
+// away, or copied from another extension. Ok refuses it and shows the first
+// position and period at fault, whatever the image held elsewhere.
 struct CasoRecusa {
     const char* caso;
     std::function<void(Imagem&)> prepara;
     Atos atos;
     const char* ramal; // shown afterwards
     const char* pagina;
+    std::vector<Atos> seletores = {};
 };
 
 void PrintTo(const CasoRecusa& caso, std::ostream* os)
 {
     *os << caso.caso;
+}
+
+// Clicks the picker's cell that shows that extension.
+void ClicaCelulaDoRamal(QWidget* seletor, const char* ramal)
+{
+    for (const TPanel* celula : seletor->findChildren<TPanel*>())
+        if (celula->Caption() == QLatin1String(ramal)) {
+            Clica(seletor, celula->objectName().toLatin1().constData());
+            return;
+        }
+    ADD_FAILURE() << "no cell shows " << ramal;
 }
 
 class CategoriaRecusa : public ::testing::TestWithParam<CasoRecusa> {};
@@ -266,50 +307,104 @@ TEST_P(CategoriaRecusa, SubRotaSemRotaMostraAPosicaoEOPeriodo)
     caso.prepara(imagem);
     const Imagem antes = imagem;
     ScriptedBoxes boxes;
-    AbreRamais(&CategoriaDosRamais, imagem, nullptr, [&](QWidget* w) {
-        caso.atos(w);
-        Clica(w, "ButtonOk");
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_EQ(Texto(w, "MaskEdit1"), caso.ramal);
-        EXPECT_EQ(Find<TTabbedNotebook>(w, "TabbedNotebook1")->ActivePage(), caso.pagina);
-        EXPECT_EQ(Find<QAbstractButton>(w, "ButtonCat")->text(),
-                  QString::fromLatin1(caso.pagina) == "Diurno" ? "&Noturno" : "&Diurno");
-    });
+    AbreRamais(
+        &CategoriaDosRamais, imagem, nullptr,
+        [&](QWidget* w) {
+            caso.atos(w);
+            Clica(w, "ButtonOk");
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(Texto(w, "MaskEdit1"), caso.ramal);
+            EXPECT_EQ(Find<TTabbedNotebook>(w, "TabbedNotebook1")->ActivePage(), caso.pagina);
+            EXPECT_EQ(Find<QAbstractButton>(w, "ButtonCat")->text(),
+                      QString::fromLatin1(caso.pagina) == "Diurno" ? "&Noturno" : "&Diurno");
+        },
+        caso.seletores);
     ConfereUmErro(boxes, QString::fromUtf8("A rota deverá estar definida para permitir acesso a sub-rota"));
     EXPECT_EQ(Diferencas(antes, imagem), std::vector<int>{});
+}
+
+// A stored sub-route without its route at the first position: it passes,
+// the one the user sets does not.
+void SubRota3GuardadaSemRota(Imagem& i)
+{
+    i[Cat("SubRotaDiurna", 1)] = 3;
+    i[Cat("RotasDiurnas", 1)] = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, CategoriaRecusa, ::testing::Values(
     CasoRecusa{"SubRota3EscolhidaSemRota3",
                [](Imagem& i) { i[Cat("RotasDiurnas", 1)] = 0; },
                [](QWidget* w) { Escolhe(w, "ComboBox1", "3"); }, "20", "Diurno"},
+    CasoRecusa{"AGuardadaPassaAEscolhidaNao",
+               [](Imagem& i) { SubRota3GuardadaSemRota(i); i[Cat("RotasDiurnas", 2)] = 0; },
+               [](QWidget* w) {
+                   Clica(w, "SpeedButton3");
+                   Escolhe(w, "ComboBox1", "3");
+                   Clica(w, "SpeedButton1");
+               },
+               "21", "Diurno"},
     CasoRecusa{"SubRota5QueNenhumaCaixaLiga",
-               [](Imagem& i) { i[Cat("SubRotaNoturna", 5)] = 5; i[Cat("RotasNoturnas", 5)] = 0x1E; },
-               [](QWidget*) {}, "24", "Noturno"},
-    CasoRecusa{"PosicaoDozeComoAPrimeira",
-               [](Imagem& i) { i[Cat("SubRotaDiurna", 12)] = 2; i[Cat("RotasDiurnas", 12)] = 0; },
-               [](QWidget* w) { Clica(w, "ButtonCat"); }, "31", "Diurno"},
+               [](Imagem& i) { i[Cat("RotasNoturnas", 5)] = 0x1E; },
+               [](QWidget* w) {
+                   Digita(w, "MaskEdit1", "24");
+                   Clica(w, "ButtonCat");
+                   Escolhe(w, "ComboBox2", "5");
+               },
+               "24", "Noturno"},
+    CasoRecusa{"RotaDaSubRotaDesmarcadaNaPosicaoDoze",
+               [](Imagem& i) { i[Cat("SubRotaDiurna", 12)] = 2; i[Cat("RotasDiurnas", 12)] = 0x04; },
+               [](QWidget* w) {
+                   Clica(w, "SpeedButton4");
+                   Clica(w, "CheckBox15"); // "Rota 2"
+                   Clica(w, "SpeedButton1");
+                   Clica(w, "ButtonCat");
+               },
+               "31", "Diurno"},
     CasoRecusa{"DiaAntesDaNoite",
                [](Imagem& i) {
-                   i[Cat("SubRotaNoturna", 3)] = 1; i[Cat("RotasNoturnas", 3)] = 0;
-                   i[Cat("SubRotaDiurna", 4)] = 1; i[Cat("RotasDiurnas", 4)] = 0;
+                   i[Cat("SubRotaNoturna", 3)] = 1; i[Cat("RotasNoturnas", 3)] = 0x02;
+                   i[Cat("SubRotaDiurna", 4)] = 1; i[Cat("RotasDiurnas", 4)] = 0x02;
                },
-               [](QWidget*) {}, "22", "Noturno"},
-    CasoRecusa{"PosicaoQueANavegacaoPula",
-               [](Imagem& i) { Numera(i, 11, 0xF1FF); i[Cat("SubRotaDiurna", 11)] = 4; i[Cat("RotasDiurnas", 11)] = 0; },
-               [](QWidget*) {}, "81", "Diurno"}), PrintedName{});
+               [](QWidget* w) {
+                   Digita(w, "MaskEdit1", "23");
+                   Clica(w, "CheckBox14"); // "Rota 1" by day
+                   Digita(w, "MaskEdit1", "22");
+                   Clica(w, "ButtonCat");
+                   Clica(w, "CheckBox22"); // "Rota 1" by night
+                   Clica(w, "ButtonCat");
+               },
+               "22", "Noturno"},
+    // Copied alone, a sub-route reaches "68", which the edit steps over.
+    CasoRecusa{"CopiadaParaUmaPosicaoQueANavegacaoPula",
+               [](Imagem& i) {
+                   Numera(i, 8, 0xFAFF);
+                   i[Cat("SubRotaDiurna", 1)] = 4; i[Cat("RotasDiurnas", 1)] = 0x10;
+                   i[Cat("RotasDiurnas", 8)] = 0;
+               },
+               [](QWidget* w) { Clica(w, "CopButton"); }, "68", "Diurno",
+               {[](QWidget* seletor) {
+                   for (const char* parte : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox9"})
+                       Clica(seletor, parte);
+                   ClicaCelulaDoRamal(seletor, "68");
+                   Clica(seletor, "OkButton");
+               }}}), PrintedName{});
 
 // Ok pressed by its accelerator leaves the focus in the box last clicked;
 // showing the position at fault must still store nothing.
 TEST(CategoriaRecusaPeloAtalho, MostrarAPosicaoComFocoNumaCaixaNaoMudaNada)
 {
     Imagem imagem = ImagemCategorias();
-    imagem[Cat("SubRotaNoturna", 5)] = 4;
     imagem[Cat("RotasNoturnas", 5)] = 0;
     imagem[Cat("AcessoNoturno", 5)] ^= 0x40; // "Acesso a agenda" differs by night
     ScriptedBoxes boxes;
     QString subRota;
     AbreRamais(&CategoriaDosRamais, imagem, nullptr, [&](QWidget* w) {
+        // Sub-route 4 by night at "24", without its route.
+        Digita(w, "MaskEdit1", "24");
+        Clica(w, "ButtonCat");
+        Escolhe(w, "ComboBox2", "4");
+        Clica(w, "ButtonCat");
+        Clica(w, "SpeedButton1");
         Clica(w, "CheckBox43");
         input::Accelerator('k');
         input::Settle();
