@@ -115,9 +115,7 @@ void TFormNTI::CriaGrade()
     ExtGrid1->OnGetEditorType = [this](QObject*, int ACol, int ARow, TEditorType& AEditor) {
         ExtGrid1GetEditorType(ACol, ARow, AEditor);
     };
-    ExtGrid1->OnComboChange = [this](QObject*, int ACol, int ARow, int, const QString& ASelection) {
-        ExtGrid1ComboChange(ACol, ARow, ASelection);
-    };
+    ExtGrid1->OnEditingDone = [this] { ExtGrid1EditingDone(); };
     ExtGrid1->OnClick = [this] { ExtGrid1Click(); };
     ExtGrid1->OnExit = [this] { ExtGrid1Exit(); };
 }
@@ -195,6 +193,7 @@ void TFormNTI::ExtGrid1GetEditorType(int ACol, int ARow, TEditorType& AEditor)
 {
     AEditor = edComboList;
     tipoAoAbrir_ = ExtGrid1->Cells(kColunaTipoTecla, ARow);
+    linhaTipoAberto_ = ACol == kColunaTipoTecla ? ARow : 0;
     const ListaCelula lista = ListaDaCelula(ACol, tipoAoAbrir_, ExtGrid1->Cells(ACol, ARow));
     ExtGrid1->ClearComboItems();
     for (const QString& item : lista.itens)
@@ -202,11 +201,15 @@ void TFormNTI::ExtGrid1GetEditorType(int ACol, int ARow, TEditorType& AEditor)
     ExtGrid1->SetComboDefaultIndex(lista.indice);
 }
 
-// Another type chosen for a key clears its number.
-void TFormNTI::ExtGrid1ComboChange(int ACol, int ARow, const QString& ASelection)
+// Another type taken into a key's cell clears its number. What the list
+// shows while it is open is no choice yet: Esc puts the key back whole,
+// number included.
+void TFormNTI::ExtGrid1EditingDone()
 {
-    if (ACol == kColunaTipoTecla && ASelection != tipoAoAbrir_)
-        ExtGrid1->SetCells(kColunaNumeroTecla, ARow, QString());
+    const int linha = linhaTipoAberto_;
+    linhaTipoAberto_ = 0;
+    if (linha > 0 && ExtGrid1->Cells(kColunaTipoTecla, linha) != tipoAoAbrir_)
+        ExtGrid1->SetCells(kColunaNumeroTecla, linha, QString());
 }
 
 void TFormNTI::ExtGrid1Click()

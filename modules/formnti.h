@@ -39,7 +39,7 @@ private:
     void ExtGrid1GetAlignment(int ARow, int ACol, TAlignment& HAlign, TVAlignment& VAlign);
     void ExtGrid1CanEditCell(int ARow, int ACol, bool& CanEdit);
     void ExtGrid1GetEditorType(int ACol, int ARow, TEditorType& AEditor);
-    void ExtGrid1ComboChange(int ACol, int ARow, const QString& ASelection);
+    void ExtGrid1EditingDone();
     void ExtGrid1Click();
     void ExtGrid1Exit();
     // The check of the shown keys: on a failure the cursor goes to the
@@ -56,10 +56,12 @@ private:
     RegistroTeclas registro_{};
     std::array<RegistroTeclas, kTerminaisTI> registros_{};
     // The cell of the last click, and the type of the row whose editor is
-    // open (a change from it clears the number).
+    // open; when it is the type's own editor, its row (else 0): another type
+    // taken in clears the number.
     int colunaClicada_ = -1;
     int linhaClicada_ = -1;
     QString tipoAoAbrir_;
+    int linhaTipoAberto_ = 0;
 };
 
 extern TFormNTI* FormNTI;

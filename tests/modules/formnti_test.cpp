@@ -667,6 +667,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoFecho{"Esc", [](TForm*) { input::Key(Qt::Key_Escape); }, "Ro\r3\r"}),
     [](const auto& param) { return std::string(param.param.caso); });
 
+// A type typed into the list and dropped with Esc was never taken: the key
+// is as it was, its number included, its list opens on its own type again,
+// and Ok stores nothing new.
+TEST(TeclasTerminais, EscNaListaDeTiposDevolveATeclaComSeuNumero)
+{
+    auto imagem = ImagemTerminais();
+    const auto antes = imagem;
+    ScriptedBoxes boxes;
+    AbreEntrada(&TeclasTerminais, imagem, [&](TForm* w) {
+        ASSERT_NE(AbreCelula(w, 1, 2), nullptr); // key B, "Linha" "04"
+        input::Type(QStringLiteral("Ro"));
+        input::Key(Qt::Key_Escape);
+        input::Settle();
+        EXPECT_EQ(Grade(w)->Cells(1, 2), "Linha");
+        EXPECT_EQ(Grade(w)->Cells(2, 2), "04");
+        QComboBox* tipo = AbreComEnter();
+        ASSERT_NE(tipo, nullptr);
+        EXPECT_EQ(tipo->currentText(), "Linha");
+        input::Key(Qt::Key_Escape);
+        Click(w, "Button1");
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_TRUE(boxes.calls.empty()) << boxes.Texts().join(" | ").toStdString();
+    EXPECT_EQ(Diferencas(antes, imagem), std::vector<int>{});
+}
+
 // A key left without its number stops Ok, by the mouse or by Alt+K: the
 // message, the cursor on the number, the window open and nothing written.
 class TeclasTerminaisFalha : public ::testing::TestWithParam<TComoOk> {};
