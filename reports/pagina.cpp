@@ -3,6 +3,7 @@
 #include "platform/formatting.h"
 
 #include <algorithm>
+#include <optional>
 
 const char* const kTitulosRelatorios[kTotalTitulos + 1] = {
     "",
@@ -87,6 +88,30 @@ int EncolheFonte(TPagina& p, const QString& texto, int largura, int altura)
     return tamanho;
 }
 
+const QString kReticencias = QStringLiteral("...");
+
+// The path as the title's line shows it after `inicio` within `largura`, in
+// the current font: whole when it fits, else its longest end behind "...";
+// none when not even its last character fits.
+std::optional<QString> CaminhoQueCabe(const TPagina& p, const QString& inicio, const QString& caminho, int largura)
+{
+    const auto cabe = [&](const QString& texto) { return p.LarguraTexto(inicio + texto) <= largura; };
+    if (caminho.isEmpty() || cabe(caminho))
+        return caminho;
+    qsizetype cabem = 0; // characters of the end known to fit
+    qsizetype naoCabem = caminho.size(); // and known not to
+    while (naoCabem - cabem > 1) {
+        const qsizetype meio = (cabem + naoCabem) / 2;
+        if (cabe(kReticencias + caminho.right(meio)))
+            cabem = meio;
+        else
+            naoCabem = meio;
+    }
+    if (cabem == 0)
+        return std::nullopt;
+    return kReticencias + caminho.right(cabem);
+}
+
 } // namespace
 
 void TextoAte(TPagina& p, int x, int y, int direita, const QString& texto)
@@ -140,14 +165,17 @@ void ImprimeCabecalho(TPagina& p, int relatorio, int subtitulo)
                                ? QString::fromUtf8(kTitulosRelatorios[relatorio]) : QString();
     const QString sub = subtitulo >= 0 && subtitulo < kTotalSubtitulos
                             ? QString::fromUtf8(kSubtitulosRelatorios[subtitulo]) : QString();
-    // A path too long for the line even in the smallest font keeps its end.
-    QString arquivo = p.Arquivo;
-    auto linha = [&] { return titulo + sub + QStringLiteral("   ") + arquivo; };
-    p.Impressora.Font.Size = kFonteMinima;
-    while (arquivo.size() > 1 && p.LarguraTexto(linha()) > direita - p.X - kFolgaRegua)
-        arquivo = QStringLiteral("...") + arquivo.mid(4);
-    p.Fonte(kFonteTitulo);
-    TextoAte(p, p.X, p.Y, direita, linha());
+    const QString inicio = titulo + sub + QStringLiteral("   ");
+    const int largura = direita - p.X - kFolgaRegua;
+    std::optional<QString> arquivo = CaminhoQueCabe(p, inicio, p.Arquivo, largura);
+    if (!arquivo) {
+        // Not even the path's last character stands beside the title at the
+        // line's size: the line shrinks, its path cut for the smallest size.
+        p.Impressora.Font.Size = kFonteMinima;
+        arquivo = CaminhoQueCabe(p, inicio, p.Arquivo, largura);
+        p.Fonte(kFonteTitulo);
+    }
+    TextoAte(p, p.X, p.Y, direita, inicio + arquivo.value_or(kReticencias));
     AvancaTexto(p, 2);
     TracaLinhaHorizontal(p, 4);
 }

@@ -51,18 +51,33 @@ TEST(Cabecalho, ProgramLineTitleWithFileAndRuleEachBelowTheOneBefore)
     EXPECT_EQ(linhas[0].penWidth, 4);
 }
 
-TEST(Cabecalho, AFilePathTooLongForTheLineKeepsItsEndOnThePage)
+// A path too long for the title's line is cut first, its end kept behind
+// "...", so the line keeps its 10 points on every page, the title with it.
+class CabecalhoCaminhoLongo : public ::testing::TestWithParam<int> {};
+
+TEST_P(CabecalhoCaminhoLongo, ThePathIsCutInFrontAndTheLineKeepsItsSize)
 {
     const auto imagem = ImagemDoModelo();
-    const QString arquivo = QStringLiteral("/dados") + QString(300, QLatin1Char('W')) + QStringLiteral("/loja.pbx");
+    const QString arquivo = QStringLiteral("/dados/") + QString(GetParam(), QLatin1Char('W')) + QStringLiteral("/loja.pbx");
     PrintLog log;
     TRecordingPrinter impressora(log, kLarguraTeste, kAlturaTeste);
-    ImprimeRelatorios(impressora, imagem.data(), arquivo, Selecao({8}), kDataTeste);
-    const PrintedItem titulo = log.TextsOnPage(1).at(1);
-    EXPECT_TRUE(titulo.text.startsWith(QString::fromUtf8("TEMPORIZAÇÕES   ..."))) << titulo.text.toStdString();
-    EXPECT_TRUE(titulo.text.endsWith(QStringLiteral("W/loja.pbx")));
-    EXPECT_LE(titulo.x + titulo.width, kLarguraTeste - 2 * kCu);
+    ImprimeRelatorios(impressora, imagem.data(), arquivo, Selecao({4}), kDataTeste);
+    ASSERT_EQ(log.pages, 2);
+    for (int pagina = 1; pagina <= log.pages; ++pagina) {
+        const PrintedItem titulo = log.TextsOnPage(pagina).at(1);
+        const QString inicio = QString::fromUtf8("AGENDA GERAL (Pag. %1)   ...").arg(pagina);
+        ASSERT_TRUE(titulo.text.startsWith(inicio)) << titulo.text.toStdString();
+        const QString fim = titulo.text.mid(inicio.size());
+        EXPECT_TRUE(arquivo.endsWith(fim)) << fim.toStdString();
+        EXPECT_TRUE(fim.endsWith(QStringLiteral("W/loja.pbx"))) << fim.toStdString();
+        EXPECT_EQ(titulo.fontSize, 10) << pagina;
+        EXPECT_EQ(titulo.fontName, "Ms San Serif");
+        EXPECT_LE(titulo.x + titulo.width, kLarguraTeste - 2 * kCu) << pagina;
+    }
 }
+
+// Twice and six times as long as the line holds in most fonts.
+INSTANTIATE_TEST_SUITE_P(Comprimentos, CabecalhoCaminhoLongo, ::testing::Values(120, 300));
 
 TEST(Cabecalho, NoFileLeavesTheTitleWithItsBlanks)
 {
