@@ -17,7 +17,7 @@ constexpr const char* kLegendaEspecial = "*****";
 TFormCopiaRamais::TFormCopiaRamais(QWidget* owner, const FormatoCopiaRamais& formato)
     : TForm(owner), formato_(formato)
 {
-    BordaDeDialogo(this);
+    BordaSemBotoes(this);
     SetCaption(QStringLiteral("Copia programação do ramal atual"));
 
     GroupBox1 = Posiciona(new TGroupBox(QStringLiteral("Selecione os ramais"), this), "GroupBox1", formato.grupo);

@@ -21,7 +21,7 @@ const DadosBotao kBotaoCancela{"CancelButton", "&Cancela", {144, 92, 80, 28}, mr
 
 TFormCopiaVia::TFormCopiaVia(QWidget* owner) : TForm(owner)
 {
-    BordaDeDialogo(this);
+    BordaSemBotoes(this);
     SetCaption(QStringLiteral("Copia via atual"));
     SetClientSize(264, 132);
 

@@ -35,7 +35,7 @@ const DadosBotao kBotaoOk{"Button1", "O&k", {162, 164, kLarguraBotao, kAlturaBot
 
 TFormTodPref::TFormTodPref(QWidget* owner) : TForm(owner)
 {
-    BordaDeDialogo(this);
+    BordaSemBotoes(this);
     SetCaption(QStringLiteral("Aplicar a todos os prefixos"));
     SetClientSize(250, 201);
 

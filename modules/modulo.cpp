@@ -78,7 +78,7 @@ void AbreAjuda(int contexto, const char* arquivo)
 TFormModulo::TFormModulo(QWidget* owner, const char* arquivoAjuda)
     : TForm(owner), arquivoAjuda_(arquivoAjuda)
 {
-    BordaDeDialogo(this);
+    BordaSemBotoes(this);
 }
 
 void TFormModulo::MostraModulo(std::uint8_t* imagem)

@@ -42,10 +42,19 @@ inline TButton* CriaBotao(QWidget* pai, const DadosBotao& dados, int contextoAju
     return botao;
 }
 
-// A dialog border without border icons: only the dialog's own buttons (and
-// Esc) close it.
-inline void BordaDeDialogo(QWidget* janela)
+// A fixed border with no title-bar buttons: only the window's own buttons
+// (and Esc) close it. The editing windows and their pickers.
+inline void BordaSemBotoes(QWidget* janela)
 {
     janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                            | Qt::WindowTitleHint);
+}
+
+// A dialog border without border icons: the caption whole, and the close
+// button alone beside it, which closes the dialog as Esc does; nothing to
+// minimise or maximise.
+inline void BordaDeDialogo(QWidget* janela)
+{
+    janela->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 }

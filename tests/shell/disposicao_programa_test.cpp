@@ -1,7 +1,8 @@
-// Every text fits its control and no two controls overlap, in the program's
-// windows as the user reaches them: the main window over a programming file,
-// each dialog opened from its menu or tool bar and checked as it is shown,
-// and the password dialog of the login.
+// Every text fits its control and no two controls overlap, and every dialog
+// has a plain dialog's border, in the program's windows as the user reaches
+// them: the main window over a programming file, each dialog opened from its
+// menu or tool bar and checked as it is shown, and the password dialog of
+// the login.
 #include "tests/shell/principal_fixture.h"
 #include "tests/support/casenames.h"
 #include "tests/support/layoutcheck.h"
@@ -43,12 +44,34 @@ void ClicaNoMenu(TFormPrinc& j, const char* menu, const char* item = nullptr)
     QTest::mouseClick(lista, Qt::LeftButton, {}, lista->actionGeometry(acao).center());
 }
 
+// What the window asks of its border, against a plain dialog's: a caption
+// and a close button, no minimise or maximise button, which would also crowd
+// the caption of a small dialog.
+QStringList BordaFaults(const QString& nome, const QWidget* w)
+{
+    QStringList falhas;
+    const Qt::WindowFlags flags = w->windowFlags();
+    if (flags.testFlag(Qt::WindowMinimizeButtonHint))
+        falhas << nome + ": minimise button";
+    if (flags.testFlag(Qt::WindowMaximizeButtonHint))
+        falhas << nome + ": maximise button";
+    if (!flags.testFlag(Qt::WindowCloseButtonHint))
+        falhas << nome + ": no close button";
+    if (!flags.testFlag(Qt::WindowTitleHint))
+        falhas << nome + ": no caption";
+    if ((flags & Qt::WindowType_Mask) != Qt::Dialog)
+        falhas << nome + ": not a dialog";
+    if (w->minimumSize() != w->maximumSize())
+        falhas << nome + ": border can be resized";
+    return falhas;
+}
+
 // Checks the dialog as it is shown, then leaves it by its Cancel button
 // (or closes it, where it has none).
 std::function<void(QWidget*)> Confere(const QString& nome, QStringList& falhas)
 {
     return [nome, &falhas](QWidget* w) {
-        falhas << LayoutFaults(nome, w);
+        falhas << LayoutFaults(nome, w) << BordaFaults(nome, w);
         auto* form = qobject_cast<TForm*>(w);
         ASSERT_NE(form, nullptr);
         if (!form->ClickCancelButton())
