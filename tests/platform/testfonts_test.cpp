@@ -47,7 +47,8 @@ TEST(TestFonts, EachFamilyIsDrawnWithTheFaceOfTheSet)
             fonte.setPixelSize(13);
             fonte.setBold(negrito);
             EXPECT_EQ(Desenhada(fonte), Urw() ? familia.urw : familia.dejavu)
-                << familia.pedida << (negrito ? " bold" : "");
+                << familia.pedida << (negrito ? " bold" : "")
+                << " (scripts/setup.sh installs the fonts of both sets)";
         }
     EXPECT_EQ(Desenhada(QApplication::font()), "DejaVu Sans");
 }
