@@ -29,12 +29,14 @@ struct DadosGradeTeclas {
     QStringList teclas; // row 0's head, then the 25 keys
 };
 
+// Rows of 19 px: the line of the bold serif heads in the tallest face that
+// stands in for "Times New Roman" (the URW one of a desktop that prints).
 const DadosGradeTeclas kGrade{
-    {8, 40, 251, 482},
+    {8, 40, 251, 508},
     3,
     1 + kTeclasTerminal,
     48,
-    18,
+    19,
     {49, 130, 49},
     clSilver,
     {QStringLiteral("Times New Roman"), 10, clWindowText, fsBold},
@@ -60,7 +62,7 @@ const BotaoModulo<TFormNTI> kBotoes[] = {
 TFormNTI::TFormNTI(QWidget* owner) : TFormModulo(owner)
 {
     SetCaption(QStringLiteral("Programação das teclas de TI"));
-    SetClientSize(359, 530);
+    SetClientSize(359, 556);
     HelpContext = kContextoAjuda;
 
     ComboBox1 = Posiciona(new TComboBox(this, csDropDownList), "ComboBox1", kLugarCombo);

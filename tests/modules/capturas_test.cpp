@@ -1,8 +1,10 @@
-// Pictures of each window over the template image, to look at.
+// Pictures of each window over the template image, to look at, in a folder
+// of the font set they are drawn with.
 #include "tests/modules/entradasteste.h"
 #include "tests/modules/imagemteste.h"
 #include "tests/modules/janelas.h"
 #include "tests/modules/ramaisteste.h"
+#include "tests/support/testfonts.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -10,12 +12,17 @@
 
 namespace {
 
+QString Pasta()
+{
+    return QStringLiteral(TRIVANTO_TEST_OUT "/") + QString::fromStdString(TestFontSet());
+}
+
 TEST(Capturas, CadaJanelaSobreOModelo)
 {
-    ASSERT_TRUE(QDir().mkpath(TRIVANTO_TEST_OUT));
+    ASSERT_TRUE(QDir().mkpath(Pasta()));
     for (const EntradaNomeada& entrada : kEntradasDaBiblioteca) {
         auto imagem = ImagemDoModelo();
-        const QString arquivo = QStringLiteral(TRIVANTO_TEST_OUT "/modulo_%1.png").arg(entrada.nome);
+        const QString arquivo = Pasta() + QStringLiteral("/modulo_%1.png").arg(entrada.nome);
         AbreEntrada(entrada.abre, imagem, [&](TForm* w) {
             EXPECT_TRUE(w->grab().save(arquivo)) << arquivo.toStdString();
         });
@@ -26,7 +33,7 @@ TEST(Capturas, CadaJanelaSobreOModelo)
 // The copy pickers, as their windows open them (a cell chosen).
 TEST(Capturas, SeletoresDeCopia)
 {
-    ASSERT_TRUE(QDir().mkpath(TRIVANTO_TEST_OUT));
+    ASSERT_TRUE(QDir().mkpath(Pasta()));
     struct Seletor {
         const char* entrada;
         TEntradaModulo abre;
@@ -35,7 +42,7 @@ TEST(Capturas, SeletoresDeCopia)
     for (const Seletor& seletor : {Seletor{"CategoriaDosRamais", &CategoriaDosRamais, "CopButton"},
                                    Seletor{"ProgramacaoIndividual", &ProgramacaoIndividual, "Button2"}}) {
         auto imagem = ImagemDoModelo();
-        const QString arquivo = QStringLiteral(TRIVANTO_TEST_OUT "/modulo_%1_copia.png").arg(seletor.entrada);
+        const QString arquivo = Pasta() + QStringLiteral("/modulo_%1_copia.png").arg(seletor.entrada);
         AbreRamais(
             seletor.abre, imagem, nullptr, [&](QWidget* w) { Clica(w, seletor.botaoCopia); },
             {[&](QWidget* s) {
@@ -51,8 +58,8 @@ TEST(Capturas, SeletoresDeCopia)
 // and "Não" and "Cancelar".
 TEST(Capturas, CaixaDeMensagemEmPortugues)
 {
-    ASSERT_TRUE(QDir().mkpath(TRIVANTO_TEST_OUT));
-    const QString arquivo = QStringLiteral(TRIVANTO_TEST_OUT "/caixa_mensagem.png");
+    ASSERT_TRUE(QDir().mkpath(Pasta()));
+    const QString arquivo = Pasta() + QStringLiteral("/caixa_mensagem.png");
     auto imagem = ImagemDoModelo();
     ScriptedBoxes boxes({IDNO});
     boxes.look = [&](QWidget* caixa) { EXPECT_TRUE(caixa->grab().save(arquivo)) << arquivo.toStdString(); };

@@ -3,6 +3,7 @@
 // with --write-seeds DIR writes the target's seed inputs into DIR instead.
 #include "tests/fuzz/support/fuzz.h"
 #include "tests/support/ownfolders.h"
+#include "tests/support/testfonts.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
 {
     // Static, so that it outlives the application object the targets make.
     static OwnFolders folders;
+    UseTestFonts();
     if (argc == 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--write-seeds"))
         return WriteSeeds(QString::fromLocal8Bit(argv[2]));
     if (argc < 2) {
