@@ -9,7 +9,6 @@
 #include "platform/formatting.h"
 #include "state/registro.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>

@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,7 +146,15 @@ inline void RunAs(const Person& who, const std::function<void()>& body, unsigned
             _exit(3);
         }
         const int before = FailedParts();
-        body();
+        // Whatever happens, the child ends here: it never goes on with the
+        // tests that follow.
+        try {
+            body();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "the case threw " << error.what();
+        } catch (...) {
+            ADD_FAILURE() << "the case threw";
+        }
         std::fflush(nullptr);
         _exit(FailedParts() == before ? 0 : 1);
     }
