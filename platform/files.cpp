@@ -122,9 +122,10 @@ int OpenPlainFile(const QByteArray& path, int flags, mode_t newMode, FileFault& 
     return file.Release();
 }
 
-// Reads up to maxBytes from where the descriptor stands, growing the buffer
-// as the bytes come, so that a short file costs only its own length.
-bool ReadUpTo(int fd, qint64 maxBytes, QByteArray& contents, FileFault& fault)
+// Reads up to maxBytes from the start of the file, fewer where it ends,
+// growing the buffer as the bytes come, so that a short file costs only its
+// own length.
+bool ReadFromStart(int fd, qint64 maxBytes, QByteArray& contents, FileFault& fault)
 {
     constexpr qint64 kChunk = 64 * 1024;
     QByteArray read;
@@ -135,7 +136,7 @@ bool ReadUpTo(int fd, qint64 maxBytes, QByteArray& contents, FileFault& fault)
     while (total < maxBytes) {
         const qint64 want = std::min(kChunk, maxBytes - total);
         read.resize(total + want);
-        const ssize_t n = ::read(fd, read.data() + total, static_cast<size_t>(want));
+        const ssize_t n = ::pread(fd, read.data() + total, static_cast<size_t>(want), total);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -147,25 +148,6 @@ bool ReadUpTo(int fd, qint64 maxBytes, QByteArray& contents, FileFault& fault)
     }
     read.truncate(total);
     contents = read;
-    return true;
-}
-
-// Reads bytes.size() bytes from the start of the file, fewer where it ends.
-bool ReadAt(int fd, QByteArray& bytes, FileFault& fault)
-{
-    qint64 total = 0;
-    while (total < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total), total);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail(fault);
-        }
-        if (n == 0)
-            break;
-        total += n;
-    }
-    bytes.truncate(total);
     return true;
 }
 
@@ -267,8 +249,8 @@ void PutBack(int fd, const QByteArray& saved, qint64 overwritten, qint64 oldSize
 bool WriteInPlace(Descriptor& file, const QByteArray& contents, OldTail tail, qint64 oldSize, FileFault& fault)
 {
     const int fd = file.get();
-    QByteArray saved(std::min<qint64>(contents.size(), oldSize), Qt::Uninitialized);
-    if (!ReadAt(fd, saved, fault))
+    QByteArray saved;
+    if (!ReadFromStart(fd, std::min<qint64>(contents.size(), oldSize), saved, fault))
         return false;
     qint64 written = 0;
     const bool cut = tail == OldTail::Cut && oldSize > contents.size();
@@ -305,7 +287,7 @@ bool ReadFileStart(const QString& fileName, qint64 maxBytes, QByteArray& content
 {
     fault = FileFault::None;
     Descriptor file(OpenPlainFile(Native(fileName), O_RDONLY, 0, fault));
-    return file.get() >= 0 && ReadUpTo(file.get(), maxBytes, contents, fault);
+    return file.get() >= 0 && ReadFromStart(file.get(), maxBytes, contents, fault);
 }
 
 bool ReadWholeFile(const QString& fileName, QByteArray& contents, FileFault& fault)
@@ -363,7 +345,7 @@ bool AppendToFile(const QString& fileName, const QByteArray& bytes, NewFileAcces
     if (file.get() < 0)
         return false;
     qint64 written = 0;
-    return WriteAt(file.get(), bytes, -1, written, fault) && (file.Close() || Fail(fault));
+    return WriteAt(file.get(), bytes, true, written, fault) && (file.Close() || Fail(fault));
 }
 
 bool SameFile(const QString& a, const QString& b)

@@ -103,7 +103,7 @@ TResultadoLeitura LeArquivo(const QString& nome)
 {
     QByteArray dados;
     FileFault falha = FileFault::None;
-    const bool lido = Imagem && QFileInfo(nome).isFile() && ReadFileStart(nome, kTamanhoImagem, dados, falha);
+    const bool lido = Imagem && ReadFileStart(nome, kTamanhoImagem, dados, falha);
     if (!lido && falha != FileFault::IoError && falha != FileFault::Other) {
         Informa("Arquivo não encontrado.");
         return TResultadoLeitura::NaoAberto;
