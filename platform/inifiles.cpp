@@ -2,8 +2,6 @@
 
 #include "platform/files.h"
 
-#include <QFile>
-
 #include <optional>
 #include <vector>
 
@@ -91,12 +89,25 @@ QByteArray Unquoted(const QByteArray& value)
     return value;
 }
 
+// A file that cannot be read has no lines; the fault says why.
+Lines ReadLines(const QString& fileName, FileFault& fault)
+{
+    QByteArray content;
+    if (!ReadWholeFile(fileName, content, fault))
+        return {};
+    return SplitLines(content);
+}
+
 Lines ReadLines(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return SplitLines(file.readAll());
+    FileFault ignored;
+    return ReadLines(fileName, ignored);
+}
+
+[[noreturn]] void Refuse(const QString& fileName, FileFault fault)
+{
+    throw EIniFileException(
+        QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(fileName, FileFaultText(fault)).toStdString());
 }
 
 // Where a section and a key stand in the file; the first of each counts.
@@ -154,7 +165,12 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
-    Lines lines = ReadLines(fileName_);
+    // Only a missing file starts empty: one that is there but cannot be read
+    // is not written over with the one key.
+    FileFault fault = FileFault::None;
+    Lines lines = ReadLines(fileName_, fault);
+    if (fault != FileFault::None && fault != FileFault::NotFound)
+        Refuse(fileName_, fault);
     const QByteArray newline = NewlineOf(lines);
     const Place place = Find(lines, section, key);
     if (place.key) {
@@ -180,11 +196,8 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
         }
     }
 
-    // The file is replaced whole only once the new contents are on disk.
-    FileFault fault;
-    if (!ReplaceFile(fileName_, JoinLines(lines), NewFileAccess::Everyone, fault))
-        throw EIniFileException(
-            QStringLiteral("Não foi possível gravar o arquivo %1 (%2).").arg(fileName_, FileFaultText(fault)).toStdString());
+    if (!SaveFile(fileName_, JoinLines(lines), OldTail::Cut, NewFileAccess::Everyone, fault))
+        Refuse(fileName_, fault);
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value)

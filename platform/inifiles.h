@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-// A settings file that could not be written.
+// A settings file that could not be read or written.
 class EIniFileException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -26,7 +26,8 @@ public:
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
 
-    // Throws EIniFileException when the file cannot be written.
+    // Throws EIniFileException when the file cannot be written, or is there
+    // but cannot be read (so that its other lines would be lost).
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
 

@@ -9,7 +9,6 @@
 #include "platform/formatting.h"
 #include "state/registro.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -55,13 +54,6 @@ void MostraArquivo(const QString& nome)
 {
     if (JanelaArquivos.MostraArquivo)
         JanelaArquivos.MostraArquivo(nome);
-}
-
-// A file marked read-only (no write permission for anyone) is refused for
-// reading and for writing alike, whoever runs the program.
-bool SomenteLeitura(const QFileInfo& info)
-{
-    return !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
 }
 
 void ReportaErroLeitura(const QString& nome, FileFault falha)
@@ -111,7 +103,7 @@ TResultadoLeitura LeArquivo(const QString& nome)
 {
     QByteArray dados;
     FileFault falha = FileFault::None;
-    const bool lido = Imagem && QFileInfo(nome).isFile() && ReadFileStart(nome, kTamanhoImagem, dados, falha);
+    const bool lido = Imagem && ReadFileStart(nome, kTamanhoImagem, dados, falha);
     if (!lido && falha != FileFault::IoError && falha != FileFault::Other) {
         Informa("Arquivo não encontrado.");
         return TResultadoLeitura::NaoAberto;
@@ -136,50 +128,29 @@ TResultadoLeitura LeArquivo(const QString& nome)
     return TResultadoLeitura::Valido;
 }
 
-// The bytes an existing file holds after the image; a save keeps them.
-bool LeCauda(const QString& nome, QByteArray& cauda, FileFault& falha)
-{
-    QByteArray tudo;
-    if (QFileInfo(nome).size() <= kTamanhoImagem)
-        return true;
-    if (!ReadFileStart(nome, QFileInfo(nome).size(), tudo, falha))
-        return false;
-    cauda = tudo.mid(kTamanhoImagem);
-    return true;
-}
-
 TResultadoGravacao GravaArquivo(const QString& nome, bool sobrescrever)
 {
     if (!Imagem)
         return TResultadoGravacao::Falhou;
-    const QFileInfo info(nome);
-    const bool existia = info.exists();
-    QByteArray cauda;
-    FileFault falha = FileFault::None;
-    if (existia) {
-        // A read-only file, one this user may not write, or something that
-        // is not a file, under that name.
-        if (!info.isFile() || SomenteLeitura(info) || !info.isWritable()) {
-            ReportaErroGravacao(nome, info.isFile() ? FileFault::AccessDenied : FileFault::NotAFile, true);
-            return TResultadoGravacao::Falhou;
-        }
-        if (!sobrescrever)
-            sobrescrever = Application->MessageBox(Texto("Arquivo já existe. Sobrescrever ?"), Texto(kCaptionConfirmacao),
-                                                   MB_YESNO | MB_ICONQUESTION)
-                           == IDYES;
-        if (!sobrescrever)
-            return TResultadoGravacao::NaoGravado;
-        if (!LeCauda(nome, cauda, falha)) {
-            ReportaErroLeitura(nome, falha);
-            return TResultadoGravacao::Falhou;
-        }
+    const bool existia = QFileInfo::exists(nome);
+    // A read-only file, one this user may not write, or something that is
+    // not a file, under that name: refused before any question.
+    FileFault falha = SaveRefusal(nome);
+    if (falha != FileFault::None) {
+        ReportaErroGravacao(nome, falha, existia);
+        return TResultadoGravacao::Falhou;
     }
+    if (existia && !sobrescrever
+        && Application->MessageBox(Texto("Arquivo já existe. Sobrescrever ?"), Texto(kCaptionConfirmacao),
+                                   MB_YESNO | MB_ICONQUESTION)
+               != IDYES)
+        return TResultadoGravacao::NaoGravado;
 
     GravaAssinatura(Imagem);
-    // A programming may hold the exchange's passwords: a new file is the
-    // owner's alone.
-    const QByteArray conteudo = QByteArray(reinterpret_cast<const char*>(Imagem), kTamanhoImagem) + cauda;
-    if (!ReplaceFile(nome, conteudo, NewFileAccess::OwnerOnly, falha)) {
+    // Whatever a longer file holds after the image stays. A programming may
+    // hold the exchange's passwords: a new file is the owner's alone.
+    const QByteArray conteudo(reinterpret_cast<const char*>(Imagem), kTamanhoImagem);
+    if (!SaveFile(nome, conteudo, OldTail::Keep, NewFileAccess::OwnerOnly, falha)) {
         ReportaErroGravacao(nome, falha, existia);
         return TResultadoGravacao::Falhou;
     }
@@ -231,7 +202,13 @@ bool PodeSubstituirImagem()
 
 bool EArquivoPadrao(const QString& nome)
 {
-    return QFileInfo(nome).fileName().toUpper() == QLatin1String(kNomePadrao);
+    // A save writes through links, so a name that leads to the template is
+    // the template too.
+    const auto nomePadrao = [](const QString& caminho) {
+        return QFileInfo(caminho).fileName().toUpper() == QLatin1String(kNomePadrao);
+    };
+    const QString destino = QFileInfo(nome).canonicalFilePath();
+    return nomePadrao(nome) || (!destino.isEmpty() && nomePadrao(destino)) || SameFile(nome, CaminhoPadrao());
 }
 
 bool LeArquivoProgramacao(const QString& nome)

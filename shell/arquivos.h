@@ -19,7 +19,9 @@ extern TJanelaArquivos JanelaArquivos;
 // cancelled, or failed (the error box was shown and the file on disk kept).
 enum class TResultadoGravacao { Gravado, NaoGravado, Falhou };
 
-// True when the name part of a path, in any letter case, is PADRAO.PBX.
+// True when the name part of a path, in any letter case, is PADRAO.PBX, or
+// the path leads (through a link) to a file of that name or to the program's
+// own template.
 bool EArquivoPadrao(const QString& nome);
 
 // Reads the file into the image; true when it carries the signature.

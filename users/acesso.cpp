@@ -77,10 +77,16 @@ bool DireitosDaSenha(const std::vector<Candidato>& candidatos, const QString& di
 
 bool ValidaSenhaUsuario()
 {
-    LeArquivoUsuarios();
+    QString motivo;
+    const bool ilegivel = LeArquivoUsuarios(&motivo) == kUsuariosIlegivel;
     DireitosUsuario = kTodosDireitos;
+    if (ilegivel)
+        AvisaArquivoUsuariosIlegivel(motivo);
+    // Only a users file without passwords opens the program without one; a
+    // file that could not be read knows no user, and only the recovery
+    // password enters.
     const std::vector<Candidato> candidatos = CandidatosDoRegistro();
-    if (candidatos.empty())
+    if (candidatos.empty() && !ilegivel)
         return true;
     // The dialog made at start-up, or one of our own for this login only.
     std::unique_ptr<TSenhaUsDlg> proprio;

@@ -7,7 +7,6 @@
 #include "state/registro.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
@@ -90,6 +89,36 @@ void RefazTextos(TRegistroUsuarios& registro, Muda muda)
     for (const CampoUsuarios* campo : kCamposTexto)
         for (int k = 1; k <= kMaxUsuarios; ++k)
             PoeTexto(registro, *campo, k, muda(LeTexto(registro, *campo, k)));
+}
+
+bool AlgumaSenha(const TRegistroUsuarios& registro)
+{
+    for (int k = 1; k <= kMaxUsuarios; ++k)
+        if (!SenhaUsuario(registro, k).empty())
+            return true;
+    return false;
+}
+
+// A users file that is not ours to read names nobody.
+int Ilegivel(const QString& razao, QString* motivo)
+{
+    RegistroUsuarios = {};
+    if (motivo)
+        *motivo = razao;
+    return kUsuariosIlegivel;
+}
+
+// The users file as the messages name it.
+QString ArquivoNasMensagens()
+{
+    return QDir::toNativeSeparators(CaminhoArquivoUsuarios());
+}
+
+// An "Erro" box about the users file: %1 its name, %2 the reason.
+void ErroArquivo(const char* texto, const QString& razao)
+{
+    Application->MessageBox(QString::fromUtf8(texto).arg(ArquivoNasMensagens(), razao), QStringLiteral("Erro"),
+                            MB_OK | MB_ICONSTOP);
 }
 
 } // namespace
@@ -236,28 +265,49 @@ QString CaminhoArquivoUsuarios()
     return DiretorioPrograma + QStringLiteral("/TRIVANTO.DAD");
 }
 
-int LeArquivoUsuarios()
+int LeArquivoUsuarios(QString* motivo)
 {
-    QFile arquivo(CaminhoArquivoUsuarios());
-    if (!arquivo.open(QIODevice::ReadOnly))
-        return 2;
-    const QByteArray dados = arquivo.read(static_cast<qint64>(kTamanhoRegistroUsuarios));
-    return RegistroDoArquivo(reinterpret_cast<const std::uint8_t*>(dados.constData()),
-                             static_cast<std::size_t>(dados.size()), RegistroUsuarios);
+    QByteArray dados;
+    FileFault falha = FileFault::None;
+    if (!ReadFileStart(CaminhoArquivoUsuarios(), kTamanhoRegistroUsuarios, dados, falha))
+        return falha == FileFault::NotFound ? kUsuariosSemArquivo : Ilegivel(FileFaultText(falha), motivo);
+    if (dados.size() < static_cast<qsizetype>(kTamanhoRegistroUsuarios))
+        return Ilegivel(QStringLiteral("arquivo incompleto"), motivo);
+    TRegistroUsuarios lido{};
+    const int resultado = RegistroDoArquivo(reinterpret_cast<const std::uint8_t*>(dados.constData()),
+                                            static_cast<std::size_t>(dados.size()), lido);
+    // A wrong checksum over a record without a single password is no users
+    // file the editor wrote: every record it writes with no password has a
+    // good checksum.
+    if (resultado == kUsuariosSomaErrada && !AlgumaSenha(lido))
+        return Ilegivel(QStringLiteral("arquivo danificado"), motivo);
+    RegistroUsuarios = lido;
+    return resultado;
+}
+
+void AvisaArquivoUsuariosIlegivel(const QString& motivo)
+{
+    ErroArquivo("Não foi possível ler o arquivo de usuários %1 (%2).", motivo);
+}
+
+bool ConfirmaSubstituirArquivoUsuarios()
+{
+    const QString pergunta =
+        QStringLiteral("O arquivo de usuários %1 não pôde ser lido. Deseja substituí-lo ?").arg(ArquivoNasMensagens());
+    return Application->MessageBox(pergunta, QStringLiteral("Confirmação"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 bool GravaRegistroUsuarios()
 {
     const TRegistroUsuarios cifrado = RegistroParaArquivo(RegistroUsuarios);
-    // The file holds the passwords: created new, it is the owner's alone.
+    // The file holds the passwords: created new, it is the owner's alone;
+    // one that exists keeps whom its owner shares it with.
     FileFault falha;
-    const bool gravou = ReplaceFile(CaminhoArquivoUsuarios(),
-                                    QByteArray(reinterpret_cast<const char*>(cifrado.data()),
-                                               static_cast<qsizetype>(cifrado.size())),
-                                    NewFileAccess::OwnerOnly, falha);
+    const bool gravou = SaveFile(CaminhoArquivoUsuarios(),
+                                 QByteArray(reinterpret_cast<const char*>(cifrado.data()),
+                                            static_cast<qsizetype>(cifrado.size())),
+                                 OldTail::Cut, NewFileAccess::OwnerOnly, falha);
     if (!gravou)
-        Application->MessageBox(QStringLiteral("Não foi possível gravar o arquivo de usuários %1 (%2).")
-                                    .arg(QDir::toNativeSeparators(CaminhoArquivoUsuarios()), FileFaultText(falha)),
-                                QStringLiteral("Erro"), MB_OK | MB_ICONSTOP);
+        ErroArquivo("Não foi possível gravar o arquivo de usuários %1 (%2).", FileFaultText(falha));
     return gravou;
 }

@@ -112,12 +112,27 @@ int RegistroDoArquivo(const std::uint8_t* dados, std::size_t tamanho, TRegistroU
 // DiretorioPrograma + "/TRIVANTO.DAD".
 QString CaminhoArquivoUsuarios();
 
-// Reads the users file into RegistroUsuarios: 0 read and checksum good,
-// 1 checksum wrong (or file short), 2 the file cannot be opened (the record
-// in memory is left as it was).
-int LeArquivoUsuarios();
+// What a read of the users file found.
+enum : int {
+    kUsuariosLidos = 0,       // the record, checksum good
+    kUsuariosSomaErrada = 1,  // the record, checksum wrong: the users read are used
+    kUsuariosSemArquivo = 2,  // no file (a first start): the record in memory stays as it was
+    kUsuariosIlegivel = 3,    // a file that is not ours to read: the record is cleared
+};
 
-// Writes RegistroUsuarios to the users file, replacing the old file only
-// once the new one is complete. A failure shows an "Erro" box, leaves the
-// old file as it was and returns false.
+// Reads the users file into RegistroUsuarios. A file that is there but
+// cannot be read whole (no permission, not a plain file, shorter than a
+// record, a read error), or whose checksum is wrong while it holds no user
+// with a password, gives kUsuariosIlegivel, with the reason in `motivo`: it
+// names no user, so nobody is known by a password.
+int LeArquivoUsuarios(QString* motivo = nullptr);
+
+// The "Erro" box that names the users file and why it could not be read.
+void AvisaArquivoUsuariosIlegivel(const QString& motivo);
+// Asks before a users file that could not be read is replaced; true on Yes.
+bool ConfirmaSubstituirArquivoUsuarios();
+
+// Writes RegistroUsuarios to the users file, keeping the file's owner,
+// group, mode and links. A failure shows an "Erro" box, leaves the old
+// contents whole and returns false.
 bool GravaRegistroUsuarios();

@@ -143,7 +143,8 @@ TFormUsu::TFormUsu(QWidget* owner) : TForm(owner)
 
 void TFormUsu::FormShow()
 {
-    LeArquivoUsuarios();
+    // A file that could not be read shows ten empty rows.
+    arquivoIlegivel_ = LeArquivoUsuarios() == kUsuariosIlegivel;
     StringGrid1->SetColWidths(kColunaNome, kLarguraNome);
     StringGrid1->SetCells(0, 0, QStringLiteral(" CÓDIGO"));
     StringGrid1->SetCells(kColunaNome, 0, QStringLiteral(" NOME DO USUÁRIO"));
@@ -249,8 +250,13 @@ bool TFormUsu::GravaArquivoUsuarios()
         RecusaLinha(kSemGerente, 1);
         return false;
     }
+    // The users of a file that could not be read are not known here: it is
+    // replaced only when the user says so; No leaves the window open.
+    if (arquivoIlegivel_ && !ConfirmaSubstituirArquivoUsuarios())
+        return false;
     if (!GravaRegistroUsuarios())
         return false;
+    arquivoIlegivel_ = false;
     for (int k = 1; k <= kMaxUsuarios; ++k)
         if (DireitosDoUsuario(RegistroUsuarios, k) != direitosOriginais_[static_cast<std::size_t>(k - 1)]) {
             Application->MessageBox(kReiniciar, QStringLiteral("Informação"), MB_OK | MB_ICONINFORMATION);

@@ -52,4 +52,6 @@ private:
     std::array<TPermissoesAcesso, kMaxUsuarios> direitosOriginais_{};
     // Edit1 shows the plain password of the current row, being edited.
     bool editandoSenha_ = false;
+    // The users file was there but could not be read when the window opened.
+    bool arquivoIlegivel_ = false;
 };

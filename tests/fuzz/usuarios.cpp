@@ -1,7 +1,8 @@
 // The users file: any bytes read as TRIVANTO.DAD, then written again and
 // read back. The read never reaches outside the 422-byte record; its result
 // is 0 exactly when the file is whole and its checksum is that of the
-// deciphered record; the cipher gives back every text it enciphered; a
+// deciphered record, and a file that is short, or wrong without a password,
+// names nobody; the cipher gives back every text it enciphered; a
 // re-save reads back with a good checksum and the same record.
 #include "tests/fuzz/support/fuzz.h"
 
@@ -25,6 +26,15 @@ bool TextoDecifravel(std::string_view texto)
         if (static_cast<std::uint8_t>(texto[i]) < 20)
             return false;
     return true;
+}
+
+// Some password's length byte is not zero.
+bool AlgumaSenha(const TRegistroUsuarios& registro)
+{
+    for (std::size_t slot = kCampoSenhas.inicio; slot < kCampoSenhas.Fim(); slot += kCampoSenhas.tamanho)
+        if (registro[slot] != 0)
+            return true;
+    return false;
 }
 
 void ConfereCifra(std::string_view texto)
@@ -54,14 +64,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FuzzCheck(plano[kCampoSenhas.Slot(k)] <= kTamanhoSenhaUsuario, "a password's length within its field");
     }
 
-    // The same bytes through the file.
+    // The same bytes through the file. A file shorter than its record, or
+    // one with a wrong checksum and no password, names nobody.
     FuzzWriteFile(CaminhoArquivoUsuarios(), data, size);
     RegistroUsuarios.fill(0xAA);
-    FuzzCheck(LeArquivoUsuarios() == resultado, "the file reads as the bytes do");
-    FuzzCheck(RegistroUsuarios == plano, "the record read from the file");
+    const bool ilegivel = size < kTamanhoRegistroUsuarios || (resultado == 1 && !AlgumaSenha(plano));
+    FuzzCheck(LeArquivoUsuarios() == (ilegivel ? kUsuariosIlegivel : resultado), "the file reads as the bytes do");
+    FuzzCheck(RegistroUsuarios == (ilegivel ? TRegistroUsuarios{} : plano), "the record read from the file");
 
-    // A re-save: the written record reads back good and unchanged, names and
-    // passwords as they were.
+    // A re-save of what the bytes hold: the written record reads back good
+    // and unchanged, names and passwords as they were.
+    RegistroUsuarios = plano;
     FuzzCheck(GravaRegistroUsuarios(), "the users file is written");
     const TRegistroUsuarios gravado = RegistroUsuarios;
     for (int k = 1; k <= kMaxUsuarios; ++k) {

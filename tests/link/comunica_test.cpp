@@ -7,6 +7,7 @@
 #include "tests/link/linhateste.h"
 #include "tests/support/casenames.h"
 #include "tests/support/filemode.h"
+#include "tests/support/unprivileged.h"
 
 #include <QDate>
 #include <QDir>
@@ -19,11 +20,14 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -609,10 +613,22 @@ TEST_F(Log, ANewTraceFileIsTheOwnersAlone)
     EXPECT_EQ(FileMode(NomeDoLog()), 0640);
 }
 
+// A folder or a FIFO where the trace file would be: the record is dropped
+// and the transfer goes on, with nothing waiting for a reader.
 TEST_F(Log, AFileThatCannotBeOpenedIsSkipped)
 {
-    ASSERT_TRUE(QDir().mkdir(NomeDoLog())); // a directory where the file would be
-    LinhaDeTeste linha;
-    CfgGravar = true;
-    EXPECT_TRUE(LeBloco(4));
+    const std::function<bool(const QString&)> ocupa[] = {
+        [](const QString& nome) { return QDir().mkdir(nome); },
+        [](const QString& nome) { return mkfifo(QFile::encodeName(nome).constData(), 0600) == 0; },
+    };
+    for (const auto& poe : ocupa) {
+        ASSERT_TRUE(poe(NomeDoLog()));
+        RunInChild([] {
+            LinhaDeTeste linha;
+            CfgGravar = true;
+            EXPECT_TRUE(LeBloco(4));
+        });
+        ASSERT_TRUE(QDir().rmdir(NomeDoLog()) || QFile::remove(NomeDoLog()));
+    }
 }
+

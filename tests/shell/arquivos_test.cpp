@@ -6,6 +6,7 @@
 #include "tests/support/dialogs_script.h"
 #include "tests/support/filemode.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ostream>
@@ -653,6 +655,27 @@ TEST_F(Arquivos, OpenAndNewStopWhenTheAskedForSaveDidNotHappen)
     }
 }
 
+// The address space this process takes now, in bytes.
+rlim_t MemoriaDoProcesso()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    const bool aberto = statm.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(aberto);
+    return static_cast<rlim_t>(statm.readAll().split(' ').value(0).toLongLong()) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The bytes this process has read from files so far.
+qint64 BytesLidos()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    EXPECT_TRUE(io.open(QIODevice::ReadOnly));
+    for (const QByteArray& linha : io.readAll().split('\n'))
+        if (linha.startsWith("rchar:"))
+            return linha.mid(6).trimmed().toLongLong();
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
 // Makes every write of this process fail past a few bytes, as a full disk does.
 class LimiteGravacao {
 public:
@@ -742,40 +765,190 @@ TEST_F(Arquivos, ANewProgrammingFileIsTheOwnersAlone)
 }
 
 // A save that the system refuses says why in one wording, whatever the
-// refusal came from.
+// refusal came from. The user is an unprivileged one, for whom permissions
+// hold.
 TEST_F(Arquivos, ARefusedSaveNamesItsCauseInOneWording)
 {
     struct Caso {
         const char* caso;
         const char* arquivo;
         const char* motivo;
-        bool soSemRoot; // the system lets root write anyway
     };
     const Caso casos[] = {
-        {"read-only file", "protegido.pbx", "(acesso negado)", false},
-        {"folder without write permission", "fechada/nova.pbx", "(acesso negado)", true},
-        {"missing folder", "falta/nova.pbx", "(arquivo ou pasta não encontrado)", false},
-        {"a folder under that name", "pasta.pbx", "(não é um arquivo)", false},
+        {"read-only file", "protegido.pbx", "(acesso negado)"},
+        {"file of another user", "alheio.pbx", "(acesso negado)"},
+        {"folder without write permission", "fechada/nova.pbx", "(acesso negado)"},
+        {"missing folder", "falta/nova.pbx", "(arquivo ou pasta não encontrado)"},
+        {"a folder under that name", "pasta.pbx", "(não é um arquivo)"},
+        {"a FIFO under that name", "fifo.pbx", "(não é um arquivo)"},
     };
+    const Person usuario = Unprivileged(kFirstPerson);
+    LetOthersThrough(dir.path());
+    ASSERT_EQ(chown(QFile::encodeName(dir.path()).constData(), usuario.uid, usuario.gid), 0);
     Grava("protegido.pbx", Programacao(0x01));
     SetFileMode(Caminho("protegido.pbx"), 0444);
+    Grava("alheio.pbx", Programacao(0x02));
+    SetFileMode(Caminho("alheio.pbx"), CanBeOtherPeople() ? 0644 : 0444); // not his when he can be another
     QDir(dir.path()).mkdir("fechada");
     SetFileMode(Caminho("fechada"), 0555);
     QDir(dir.path()).mkdir("pasta.pbx");
+    ASSERT_EQ(mkfifo(QFile::encodeName(Caminho("fifo.pbx")).constData(), 0644), 0);
+    RunAs(usuario, [&] {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.caso);
+            ProgramacaoAlterada("");
+            ScriptedBoxes boxes;
+            ScriptedFileDialogs files({Caminho(caso.arquivo)});
+            ComandoSalvarArquivo();
+            ASSERT_EQ(boxes.calls.size(), 1u) << boxes.Texts().join(" | ").toStdString();
+            EXPECT_TRUE(boxes.calls[0].text.startsWith("Erro ao gravar o arquivo " + Caminho(caso.arquivo)));
+            EXPECT_TRUE(boxes.calls[0].text.contains(QString::fromUtf8(caso.motivo))) << boxes.calls[0].text.toStdString();
+            EsperaNaoSalva();
+        }
+    });
+    SetFileMode(Caminho("fechada"), 0755);
+    EXPECT_EQ(Le("protegido.pbx"), Programacao(0x01));
+    EXPECT_EQ(Le("alheio.pbx"), Programacao(0x02));
+}
+
+// Whatever the file is on disk stays so after a save: a symbolic link
+// stays a link and its target is written, a hard link is not split, a file
+// in a folder the user may not write is written in place, and the file's
+// owner, group and mode stay.
+TEST_F(Arquivos, ASaveWritesTheFileTheUserNamedAndKeepsWhatItIsOnDisk)
+{
+    const Person dono = Unprivileged(kFirstPerson, {SharedGroup()});
+    LetOthersThrough(dir.path());
+    QDir(dir.path()).mkdir("links");
+    QDir(dir.path()).mkdir("fechada");
+    struct Caso {
+        const char* caso;
+        const char* escolhido; // in the save-as dialog
+        const char* gravado;   // the file that holds the save
+        const char* cauda;     // what it holds after the image
+    };
+    const Caso casos[] = {
+        {"symbolic link", "links/simbolico.pbx", "alvo.pbx", ""},
+        {"hard link", "links/duro.pbx", "duro.pbx", "cauda"},
+        {"folder the user may not write", "fechada/dentro.pbx", "fechada/dentro.pbx", ""},
+    };
     for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.caso);
-        if (caso.soSemRoot && geteuid() == 0)
-            continue;
-        ProgramacaoAlterada("");
+        Grava(caso.gravado, Programacao(0x01) + caso.cauda);
+        EXPECT_EQ(chown(QFile::encodeName(Caminho(caso.gravado)).constData(), dono.uid, SharedGroup()), 0);
+        SetFileMode(Caminho(caso.gravado), 0640);
+    }
+    ASSERT_TRUE(QFile::link("../alvo.pbx", Caminho("links/simbolico.pbx")));
+    ASSERT_EQ(link(QFile::encodeName(Caminho("duro.pbx")).constData(), QFile::encodeName(Caminho("links/duro.pbx")).constData()), 0);
+    for (const char* pasta : {".", "links"})
+        ASSERT_EQ(chown(QFile::encodeName(Caminho(pasta)).constData(), dono.uid, dono.gid), 0);
+    SetFileMode(Caminho("fechada"), 0555);
+
+    RunAs(dono, [&] {
+        for (const Caso& caso : casos) {
+            SCOPED_TRACE(caso.caso);
+            ProgramacaoAlterada("atual.pbx");
+            ScriptedBoxes boxes({IDYES});
+            ScriptedFileDialogs files({Caminho(caso.escolhido)});
+            EXPECT_EQ(SalvaArquivoComo(), TResultadoGravacao::Gravado);
+            EXPECT_EQ(boxes.Texts(), QStringList{kSobrescrever});
+            EXPECT_EQ(ArquivoAtual, Caminho(caso.escolhido));
+            EsperaSalva(caso.gravado);
+            EXPECT_EQ(Le(caso.gravado).mid(kTamanhoImagem), caso.cauda);
+        }
+    });
+    SetFileMode(Caminho("fechada"), 0755);
+    struct stat info {};
+    ASSERT_EQ(lstat(QFile::encodeName(Caminho("links/simbolico.pbx")).constData(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode)) << "the link stays a link";
+    EXPECT_EQ(Le("links/duro.pbx"), Le("duro.pbx"));
+    for (const Caso& caso : casos) {
+        ASSERT_EQ(stat(QFile::encodeName(Caminho(caso.gravado)).constData(), &info), 0);
+        EXPECT_EQ(info.st_uid, dono.uid) << caso.caso;
+        EXPECT_EQ(info.st_gid, SharedGroup()) << caso.caso;
+        EXPECT_EQ(info.st_mode & 07777, 0640u) << caso.caso;
+    }
+    EXPECT_EQ(ArquivosNaPasta(), (QStringList{"PADRAO.PBX", "alvo.pbx", "duro.pbx"})) << "no temporary file left";
+}
+
+// A save writes through links, so a link to the template is the template:
+// refused as it is by its own name.
+TEST_F(Arquivos, ALinkToTheTemplateIsRefusedAsTheTemplate)
+{
+    ASSERT_TRUE(QFile::link(Caminho("PADRAO.PBX"), Caminho("simbolico.pbx")));
+    ASSERT_EQ(link(QFile::encodeName(Caminho("PADRAO.PBX")).constData(), QFile::encodeName(Caminho("duro.pbx")).constData()), 0);
+    for (const char* nome : {"simbolico.pbx", "duro.pbx"}) {
+        SCOPED_TRACE(nome);
+        ProgramacaoAlterada(nome);
         ScriptedBoxes boxes;
-        ScriptedFileDialogs files({Caminho(caso.arquivo)});
+        ScriptedFileDialogs files({Caminho(nome)});
         ComandoSalvarArquivo();
-        ASSERT_EQ(boxes.calls.size(), 1u);
-        EXPECT_TRUE(boxes.calls[0].text.startsWith("Erro ao gravar o arquivo " + Caminho(caso.arquivo)));
-        EXPECT_TRUE(boxes.calls[0].text.contains(QString::fromUtf8(caso.motivo))) << boxes.calls[0].text.toStdString();
+        EXPECT_EQ(SalvaArquivoComo(), TResultadoGravacao::NaoGravado);
+        EXPECT_EQ(boxes.Texts(), (QStringList{kPadraoProtegido, kPadraoProtegido}));
         EsperaNaoSalva();
     }
-    SetFileMode(Caminho("fechada"), 0755);
+    EXPECT_EQ(Le("PADRAO.PBX"), Programacao(0x10));
+}
+
+// Saving onto a file of a few gigabytes (sparse here) writes the image over
+// its start and keeps the rest, reading no more of it than the image: in a
+// process with little memory to spare, and counting the bytes it read.
+TEST_F(Arquivos, SavingOverAHugeFileReadsOnlyWhatTheImageCovers)
+{
+    constexpr qint64 kTamanho = qint64{3} << 30;
+    const QByteArray cauda("fim do arquivo");
+    Grava("enorme.pbx", Programacao(0x01));
+    {
+        QFile arquivo(Caminho("enorme.pbx"));
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(arquivo.resize(kTamanho));
+        ASSERT_TRUE(arquivo.seek(kTamanho - cauda.size()));
+        ASSERT_EQ(arquivo.write(cauda), cauda.size());
+    }
+    ProgramacaoAlterada("enorme.pbx");
+    RunInChild([&] {
+        const rlim_t limite = MemoriaDoProcesso() + (rlim_t{256} << 20);
+        const rlimit memoria{limite, limite};
+        ASSERT_EQ(setrlimit(RLIMIT_AS, &memoria), 0);
+        ScriptedBoxes boxes;
+        const qint64 antes = BytesLidos();
+        ComandoSalvarArquivo();
+        EXPECT_LT(BytesLidos() - antes, 64 * 1024) << "bytes read by the save";
+        EXPECT_TRUE(boxes.calls.empty()) << boxes.Texts().join(" | ").toStdString();
+        EXPECT_FALSE(ImagemAlterada);
+    });
+    QFile arquivo(Caminho("enorme.pbx"));
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arquivo.size(), kTamanho);
+    EXPECT_EQ(arquivo.read(kTamanhoImagem), ImagemAssinada());
+    ASSERT_TRUE(arquivo.seek(kTamanho - cauda.size()));
+    EXPECT_EQ(arquivo.readAll(), cauda);
+}
+
+// A FIFO under the name of a programming file or of the template is no
+// file: the commands say so at once instead of waiting for a writer.
+TEST_F(Arquivos, AFifoIsNoProgrammingFileAndNothingWaitsOnIt)
+{
+    ASSERT_TRUE(QFile::remove(Caminho("PADRAO.PBX")));
+    for (const char* nome : {"PADRAO.PBX", "fifo.pbx"})
+        ASSERT_EQ(mkfifo(QFile::encodeName(Caminho(nome)).constData(), 0600), 0);
+    RunInChild([&] {
+        ProgramacaoAlterada("");
+        ImagemAlterada = false;
+        const QByteArray antes = ImagemAtual();
+        ScriptedBoxes boxes;
+        ScriptedFileDialogs files({Caminho("fifo.pbx")});
+        ComandoLerArquivo();
+        ComandoNovoArquivo();
+        EXPECT_EQ(boxes.Texts(), (QStringList{kNaoEncontrado, kNaoPrograma, kNaoEncontrado, kSemPadrao}));
+        EXPECT_EQ(ImagemAtual(), antes);
+
+        ImagemAlterada = true;
+        boxes.calls.clear();
+        files.Choose(Caminho("fifo.pbx"));
+        EXPECT_EQ(SalvaArquivoComo(), TResultadoGravacao::Falhou);
+        ASSERT_EQ(boxes.calls.size(), 1u);
+        EXPECT_TRUE(boxes.calls[0].text.contains(QStringLiteral("(não é um arquivo)"))) << boxes.calls[0].text.toStdString();
+    });
 }
 
 TEST_F(Arquivos, AReadErrorAfterOpeningIsReportedAndChangesNothing)

@@ -4,8 +4,10 @@
 #include "shell/formconfsys.h"
 #include "state/configuracao.h"
 #include "state/registro.h"
+#include "tests/support/filemode.h"
 #include "tests/support/input.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +19,9 @@
 
 #include <optional>
 #include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -196,6 +201,62 @@ TEST_F(Configuracao, AFailedWriteKeepsTheDialogOpenWithAnError)
     EXPECT_TRUE(abertoDepois);
     ASSERT_EQ(boxes.calls.size(), 1u);
     EXPECT_TRUE(boxes.calls[0].text.contains("TRIVANTO.INI"));
+}
+
+// A settings file that cannot be read: a FIFO in its place, or a file the
+// user may write but not read. The dialog opens at once with the defaults,
+// and its Ok says why it cannot write rather than writing over the other
+// settings. The user is an unprivileged one, for whom permissions hold.
+TEST_F(Configuracao, AFileThatCannotBeReadIsNeitherWaitedOnNorWrittenOver)
+{
+    struct Caso {
+        const char* caso;
+        int modo;
+        bool fifo;
+        const char* motivo;
+    };
+    const Caso casos[] = {
+        {"FIFO", 0600, true, "(não é um arquivo)"},
+        {"write-only file", 0200, false, "(acesso negado)"},
+    };
+    const Person usuario = Unprivileged(kFirstPerson);
+    LetOthersThrough(dir.path());
+    ASSERT_EQ(chown(QFile::encodeName(dir.path()).constData(), usuario.uid, usuario.gid), 0);
+    const QByteArray antes("[Comunica]\r\nGravar=1\r\n[Serial]\r\nPort=3\r\n");
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QFile::remove(ArquivoConfiguracao());
+        if (caso.fifo)
+            ASSERT_EQ(mkfifo(QFile::encodeName(ArquivoConfiguracao()).constData(), 0600), 0);
+        else
+            Grava(antes);
+        ASSERT_EQ(chown(QFile::encodeName(ArquivoConfiguracao()).constData(), usuario.uid, usuario.gid), 0);
+        SetFileMode(ArquivoConfiguracao(), caso.modo);
+        RunAs(usuario, [&] {
+            TFormConfSys dialogo;
+            ScriptedBoxes boxes;
+            ModalScript modal;
+            bool abertoDepois = false;
+            modal.Then([&](QWidget* w) {
+                EXPECT_TRUE(Find<QRadioButton>(w, "RadioButton2")->isChecked()) << "the default port";
+                auto* com4 = Find<QRadioButton>(w, "RadioButton4");
+                input::Click(com4, QPoint(6, com4->height() / 2));
+                Click(w, "OkButton");
+                QCoreApplication::processEvents();
+                abertoDepois = w->isVisible();
+                Click(w, "CancButton");
+            });
+            dialogo.ShowModal();
+            EXPECT_TRUE(abertoDepois) << "the choice is not lost";
+            ASSERT_EQ(boxes.calls.size(), 1u);
+            EXPECT_TRUE(boxes.calls[0].text.contains(ArquivoConfiguracao())) << boxes.calls[0].text.toStdString();
+            EXPECT_TRUE(boxes.calls[0].text.contains(QString::fromUtf8(caso.motivo))) << boxes.calls[0].text.toStdString();
+        });
+        if (!caso.fifo) {
+            SetFileMode(ArquivoConfiguracao(), 0600);
+            EXPECT_EQ(Le(), antes);
+        }
+    }
 }
 
 TEST(IniFile, ReadsStringsWithoutRegardToCaseAndQuotes)

@@ -9,6 +9,7 @@
 #include "shell/inicio.h"
 #include "tests/shell/principal_fixture.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
 #include "users/arquivousuarios.h"
 #include "users/senhausdlg.h"
 
@@ -23,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -257,6 +260,24 @@ TEST_F(LoginTest, LoginRunsOnceThoughTheWindowIsActivatedAgain)
     QCoreApplication::processEvents();
     EXPECT_EQ(modal.shown, (std::vector<QString>{QString::fromUtf8("Senha do usuário"), "Sobre "}));
     EXPECT_TRUE(j.isVisible());
+}
+
+// A FIFO in place of the users file: the start says so and asks for a
+// password at once, instead of waiting for ever with no window.
+TEST_F(JanelaPrincipalTest, AFifoAsTheUsersFileIsSaidAndTheLoginFollows)
+{
+    DiretorioPrograma = pasta.path();
+    ASSERT_EQ(mkfifo(QFile::encodeName(CaminhoArquivoUsuarios()).constData(), 0600), 0);
+    RunInChild([this] {
+        ModalScript modal; // the password dialog is cancelled
+        ScriptedBoxes boxes;
+        TFormPrinc& j = Abre();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), QStringList{QStringLiteral("Não foi possível ler o arquivo de usuários %1 (não é um arquivo).")
+                                                 .arg(QDir::toNativeSeparators(CaminhoArquivoUsuarios()))});
+        EXPECT_EQ(modal.shown, std::vector<QString>{QString::fromUtf8("Senha do usuário")});
+        EXPECT_FALSE(j.isVisible());
+    });
 }
 
 TEST_F(JanelaPrincipalTest, ScreenshotOfTheMainWindow)

@@ -1,5 +1,7 @@
 #include "tests/support/casenames.h"
+#include "tests/support/filemode.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
 #include "tests/users/pastausuarios.h"
 #include "users/acesso.h"
 #include "users/senhausdlg.h"
@@ -15,6 +17,9 @@
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -213,6 +218,80 @@ INSTANTIATE_TEST_SUITE_P(Files, LoginSemPergunta, ::testing::Values(
     CasoSemPergunta{"NoFile", {}},
     CasoSemPergunta{"NoPasswords", {{1, "Ana", "", paBasicas}, {2, "Bia", "", 0}}}),
     [](const auto& caso) { return std::string(caso.param.nome); });
+
+// A users file that is there but cannot be read whole, as it is made.
+struct CasoIlegivel {
+    const char* nome;
+    void (*prepara)(const QString& arquivo, const Person& usuario); // as the test's own user
+    const char* motivo;
+};
+
+void PrintTo(const CasoIlegivel& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+void DoUsuario(const QString& arquivo, const Person& usuario, int modo)
+{
+    ASSERT_EQ(chown(QFile::encodeName(arquivo).constData(), usuario.uid, usuario.gid), 0);
+    SetFileMode(arquivo, modo);
+}
+
+void Corta(const QString& arquivo, qint64 tamanho)
+{
+    ASSERT_TRUE(QFile::resize(arquivo, tamanho));
+}
+
+const CasoIlegivel kCasosIlegiveis[] = {
+    {"NoReadPermission", [](const QString& a, const Person& u) { DoUsuario(a, u, 0000); }, "acesso negado"},
+    {"AFolder", [](const QString& a, const Person&) { QFile::remove(a); QDir().mkdir(a); }, "não é um arquivo"},
+    {"AFifo",
+     [](const QString& a, const Person&) {
+         QFile::remove(a);
+         ASSERT_EQ(mkfifo(QFile::encodeName(a).constData(), 0666), 0);
+     },
+     "não é um arquivo"},
+    {"ShorterThanARecord", [](const QString& a, const Person& u) { Corta(a, 400); DoUsuario(a, u, 0600); },
+     "arquivo incompleto"},
+    {"NoPasswordAndAWrongChecksum",
+     [](const QString& a, const Person& u) {
+         QFile arquivo(a);
+         ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         arquivo.write(QByteArray(421, '\0') + '\x01');
+         arquivo.close();
+         DoUsuario(a, u, 0600);
+     },
+     "arquivo danificado"},
+};
+
+class LoginArquivoIlegivel : public Login, public ::testing::WithParamInterface<CasoIlegivel> {};
+
+// Only a missing users file is a first start. One that is there but cannot
+// be read is said so, and no user is known: the login asks, a user's
+// password opens nothing, the recovery password opens everything. The user
+// is an unprivileged one, for whom permissions hold.
+TEST_P(LoginArquivoIlegivel, SaysWhyAndOnlyTheRecoveryPasswordEnters)
+{
+    const Person usuario = Unprivileged(kFirstPerson);
+    LetOthersThrough(pasta.path());
+    GetParam().prepara(CaminhoArquivoUsuarios(), usuario);
+    RunAs(usuario, [&] {
+        ScriptedBoxes boxes;
+        ModalScript modal;
+        modal.Then(DigitaSenhaEConfirma("abc")).Then(DigitaSenhaEConfirma("quintalvo"));
+        EXPECT_TRUE(ValidaSenhaUsuario());
+        EXPECT_EQ(DireitosUsuario, kTodosDireitos);
+        EXPECT_EQ(modal.shown.size(), 2u);
+        ASSERT_EQ(boxes.calls.size(), 2u) << boxes.Texts().join(" | ").toStdString();
+        EXPECT_EQ(boxes.calls[0].text, ErroLeituraUsuarios(GetParam().motivo));
+        EXPECT_EQ(boxes.calls[0].caption, "Erro");
+        EXPECT_EQ(boxes.calls[0].flags, MB_ICONSTOP);
+        EXPECT_EQ(boxes.calls[1].text, "Acesso não autorizado.");
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoginArquivoIlegivel, ::testing::ValuesIn(kCasosIlegiveis),
+                         [](const auto& caso) { return std::string(caso.param.nome); });
 
 struct CasoAcesso {
     TPermissoesAcesso direitos;

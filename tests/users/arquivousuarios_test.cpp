@@ -193,6 +193,12 @@ struct CasoLeitura {
     bool guardaUsuario1; // user 1 "ADMIN" / "senha1" is still in the file
 };
 
+// A record of a file that names no user with a password.
+QByteArray SemSenhas()
+{
+    return Esperado(kCasosArquivo[0].bytes);
+}
+
 void PrintTo(const CasoLeitura& caso, std::ostream* os)
 {
     *os << caso.nome;
@@ -204,14 +210,18 @@ QByteArray Valido()
     return Esperado(kCasosArquivo[1].bytes);
 }
 
+// A file shorter than its record, or one with a wrong checksum and not a
+// single password, is not ours to read: it names nobody.
 const CasoLeitura kCasosLeitura[] = {
-    {"Good", Valido, 0, true},
-    {"Empty", [] { return QByteArray(); }, 1, false},
-    {"CutInsideAPassword", [] { return Valido().left(314); }, 1, false},
-    {"OneByteShort", [] { return Valido().left(421); }, 1, true},
-    {"Longer", [] { return Valido() + QByteArray(100, 'x'); }, 0, true},
-    {"AlteredChecksum", [] { QByteArray d = Valido(); d[420] = char(d[420] ^ 0x55); return d; }, 1, true},
-    {"AllFF", [] { return QByteArray(422, '\xFF'); }, 1, false},
+    {"Good", Valido, kUsuariosLidos, true},
+    {"Empty", [] { return QByteArray(); }, kUsuariosIlegivel, false},
+    {"CutInsideAPassword", [] { return Valido().left(314); }, kUsuariosIlegivel, false},
+    {"OneByteShort", [] { return Valido().left(421); }, kUsuariosIlegivel, false},
+    {"Longer", [] { return Valido() + QByteArray(100, 'x'); }, kUsuariosLidos, true},
+    {"AlteredChecksum", [] { QByteArray d = Valido(); d[420] = char(d[420] ^ 0x55); return d; }, kUsuariosSomaErrada, true},
+    {"AllFF", [] { return QByteArray(422, '\xFF'); }, kUsuariosSomaErrada, false},
+    {"NoPasswords", SemSenhas, kUsuariosLidos, false},
+    {"NoPasswordsAlteredChecksum", [] { QByteArray d = SemSenhas(); d[421] = 1; return d; }, kUsuariosIlegivel, false},
 };
 
 class LeituraUsuarios : public PastaUsuarios, public ::testing::WithParamInterface<CasoLeitura> {};
@@ -219,7 +229,14 @@ class LeituraUsuarios : public PastaUsuarios, public ::testing::WithParamInterfa
 TEST_P(LeituraUsuarios, ReadsAsFarAsTheFileAllowsWithinTheRecord)
 {
     PoeArquivo(GetParam().dados());
-    EXPECT_EQ(LeArquivoUsuarios(), GetParam().resultado);
+    PoeNomeUsuario(RegistroUsuarios, 2, "antes"); // what memory held before
+    PoeSenhaUsuario(RegistroUsuarios, 2, "antes");
+    QString motivo;
+    EXPECT_EQ(LeArquivoUsuarios(&motivo), GetParam().resultado);
+    if (GetParam().resultado == kUsuariosIlegivel) {
+        EXPECT_EQ(RegistroUsuarios, TRegistroUsuarios{}) << "nobody is known";
+        EXPECT_TRUE(motivo == "arquivo incompleto" || motivo == "arquivo danificado") << motivo.toStdString();
+    }
     for (int k = 1; k <= kMaxUsuarios; ++k) {
         EXPECT_LE(RegistroUsuarios[kCampoNomes.Slot(k)], 30);
         EXPECT_LE(RegistroUsuarios[kCampoSenhas.Slot(k)], 8);

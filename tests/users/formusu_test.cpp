@@ -2,8 +2,11 @@
 #include "platform/forms.h"
 #include "platform/grids.h"
 #include "platform/help.h"
+#include "tests/support/filemode.h"
 #include "tests/support/input.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
+#include "tests/support/usuario.h"
 #include "tests/users/pastausuarios.h"
 #include "users/acesso.h"
 
@@ -14,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +53,16 @@ void DigitaSenha(QWidget* w, const QString& senha)
     Grade(w)->SetFocus();
 }
 
+// Types a user into the first row as a person does: the name into its
+// cell, the password into its field, and the right to this list ticked.
+void DigitaGerente(QWidget* w, const QString& nome, const QString& senha)
+{
+    DigitaNaCelula(Grade(w), 1, 1, nome);
+    DigitaNoCampo(Senha(w), senha);
+    if (!Caixa(w, 4)->Checked())
+        input::Click(Caixa(w, 4));
+    EXPECT_TRUE(Caixa(w, 4)->Checked());
+}
 
 class EditorUsuarios : public PastaUsuarios {
 protected:
@@ -341,6 +357,138 @@ TEST_F(EditorUsuarios, CancelAfterChangesWritesNothingAndTheNextOpeningReadsTheF
         EXPECT_FALSE(Caixa(w, 2)->Checked());
         Click(w, "CancButton");
     });
+}
+
+const QString kReiniciar = QStringLiteral("Para que alterações de acesso tenham efeito é necessário reiniciar o programa.");
+
+// After a login on a users file that could not be read, the editor knows no
+// user: it starts with ten empty rows and asks before it replaces that
+// file. No leaves the window open and the file as it was; Yes writes.
+TEST_F(EditorUsuarios, AFileThatCouldNotBeReadIsReplacedOnlyAfterAsking)
+{
+    const QByteArray curto = original.left(400);
+    PoeArquivo(curto);
+    ScriptedBoxes boxes({IDNO, IDYES});
+    Edita([&](QWidget* w) {
+        for (int k = 1; k <= kMaxUsuarios; ++k)
+            EXPECT_EQ(Grade(w)->Cells(1, k), "") << k;
+        DigitaGerente(w, "Novo", "senha1");
+        Click(w, "OkButton");
+        input::Settle();
+        EXPECT_TRUE(w->isVisible()) << "No leaves the window open";
+        EXPECT_EQ(Arquivo(), curto);
+        Click(w, "OkButton");
+    });
+    EXPECT_EQ(boxes.Texts(), (QStringList{PerguntaSubstituirUsuarios(), PerguntaSubstituirUsuarios(), kReiniciar}));
+    EXPECT_EQ(boxes.calls[0].caption, "Confirmação");
+    EXPECT_EQ(boxes.calls[0].flags, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(LeArquivoUsuarios(), kUsuariosLidos);
+    EXPECT_EQ(NomeUsuario(RegistroUsuarios, 1), "Novo");
+    EXPECT_EQ(SenhaUsuario(RegistroUsuarios, 1), "senha1");
+    EXPECT_EQ(NomeUsuario(RegistroUsuarios, 2), "");
+}
+
+// A users file its owner marked read-only is refused on Ok and stays as it
+// was, although the user may write the folder; one he may not even read is
+// asked about first.
+TEST_F(EditorUsuarios, AReadOnlyFileIsRefusedAndKept)
+{
+    const Person dono = Unprivileged(kFirstPerson);
+    LetOthersThrough(pasta.path());
+    ASSERT_EQ(chown(QFile::encodeName(pasta.path()).constData(), dono.uid, dono.gid), 0);
+    ASSERT_EQ(chown(QFile::encodeName(CaminhoArquivoUsuarios()).constData(), dono.uid, dono.gid), 0);
+    for (const int modo : {0400, 0000}) {
+        SCOPED_TRACE(modo);
+        SetFileMode(CaminhoArquivoUsuarios(), modo);
+        RunAs(dono, [&] {
+            ScriptedBoxes boxes;
+            Edita([](QWidget* w) {
+                DigitaGerente(w, "Novo", "senha1");
+                Click(w, "OkButton");
+                input::Settle();
+                EXPECT_TRUE(w->isVisible());
+                Click(w, "CancButton");
+            });
+            QStringList esperadas{ErroGravacaoUsuarios("acesso negado")};
+            if (modo == 0000)
+                esperadas.prepend(PerguntaSubstituirUsuarios());
+            EXPECT_EQ(boxes.Texts(), esperadas);
+        });
+        EXPECT_EQ(FileMode(CaminhoArquivoUsuarios()), modo);
+        SetFileMode(CaminhoArquivoUsuarios(), 0600);
+        EXPECT_EQ(Arquivo(), original);
+    }
+}
+
+// The README's recipe for sharing the users file: mode 640 and a group of
+// its own. After its owner's Ok in the editor the file keeps its group and
+// mode, so a member of the group still logs in with his password; anyone
+// else meets the login with an error box, where only the recovery password
+// enters, and an editor that cannot replace the file.
+TEST_F(EditorUsuarios, TheSharingRecipeSurvivesAnOkAndKeepsOutsidersOut)
+{
+    const Person dono = Unprivileged(kFirstPerson, {SharedGroup()});
+    const Person membro = Unprivileged(kSecondPerson, {SharedGroup()});
+    const Person estranho = Unprivileged(kThirdPerson);
+    const QString arquivo = CaminhoArquivoUsuarios();
+    LetOthersThrough(pasta.path());
+    ASSERT_EQ(chown(QFile::encodeName(pasta.path()).constData(), dono.uid, dono.gid), 0);
+    ASSERT_EQ(chown(QFile::encodeName(arquivo).constData(), dono.uid, SharedGroup()), 0);
+    SetFileMode(arquivo, 0640);
+
+    RunAs(dono, [&] {
+        ScriptedBoxes boxes;
+        {
+            ModalScript login;
+            login.Then(DigitaSenhaEConfirma("SEGREDO9"));
+            ASSERT_TRUE(ValidaSenhaUsuario());
+        }
+        Edita([](QWidget* w) { Click(w, "OkButton"); });
+        EXPECT_TRUE(boxes.calls.empty()) << boxes.Texts().join(" | ").toStdString();
+    });
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(arquivo).constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, dono.uid);
+    EXPECT_EQ(info.st_gid, SharedGroup());
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(Arquivo(), original);
+
+    RunAs(membro, [&] {
+        ScriptedBoxes boxes;
+        ModalScript login;
+        login.Then(DigitaSenhaEConfirma("outra123"));
+        EXPECT_TRUE(ValidaSenhaUsuario());
+        EXPECT_EQ(DireitosUsuario, paRamal);
+        EXPECT_TRUE(boxes.calls.empty()) << boxes.Texts().join(" | ").toStdString();
+    });
+
+    // Not as root there is only the one user, who owns the file: his own
+    // bits then keep him out, as an outsider's would.
+    if (!CanBeOtherPeople())
+        SetFileMode(arquivo, 0040);
+    RunAs(estranho, [&] {
+        ScriptedBoxes boxes;
+        {
+            ModalScript login;
+            login.Then(DigitaSenhaEConfirma("SEGREDO9")).Then(DigitaSenhaEConfirma("quintalvo"));
+            EXPECT_TRUE(ValidaSenhaUsuario());
+            EXPECT_EQ(login.shown.size(), 2u);
+        }
+        EXPECT_EQ(DireitosUsuario, kTodosDireitos);
+        Edita([](QWidget* w) {
+            for (int k = 1; k <= kMaxUsuarios; ++k)
+                EXPECT_EQ(Grade(w)->Cells(1, k), "") << k;
+            DigitaGerente(w, "Intruso", "x1");
+            Click(w, "OkButton");
+            input::Settle();
+            EXPECT_TRUE(w->isVisible());
+            Click(w, "CancButton");
+        });
+        EXPECT_EQ(boxes.Texts(), (QStringList{ErroLeituraUsuarios("acesso negado"), "Acesso não autorizado.",
+                                              PerguntaSubstituirUsuarios(), ErroGravacaoUsuarios("acesso negado")}));
+    });
+    SetFileMode(arquivo, 0640);
+    EXPECT_EQ(Arquivo(), original);
 }
 
 } // namespace
