@@ -20,18 +20,19 @@ struct Posicao {
     int x, y, largura, altura;
 };
 
-// The controls of the dialog, as laid out.
-constexpr Posicao kPainel = {"Panel1", "Porta serial", 8, 8, 201, 25};
+// The controls of the dialog, as laid out: wide enough for a window
+// manager to show the whole caption beside the icon and the close button.
+constexpr Posicao kPainel = {"Panel1", "Porta serial", 8, 8, 249, 25};
 constexpr Posicao kRadios[] = {
-    {"RadioButton1", "COM 1", 24, 44, 80, 17},
-    {"RadioButton2", "COM 2", 120, 44, 80, 17},
-    {"RadioButton3", "COM 3", 24, 72, 80, 17},
-    {"RadioButton4", "COM 4", 120, 72, 80, 17},
+    {"RadioButton1", "COM 1", 40, 44, 80, 17},
+    {"RadioButton2", "COM 2", 152, 44, 80, 17},
+    {"RadioButton3", "COM 3", 40, 72, 80, 17},
+    {"RadioButton4", "COM 4", 152, 72, 80, 17},
 };
-constexpr Posicao kOk = {"OkButton", "O&k", 8, 108, 65, 25};
-constexpr Posicao kCancela = {"CancButton", "&Cancela", 76, 108, 65, 25};
-constexpr Posicao kAjudaBotao = {"HelpBitBtn", "&Ajuda", 144, 108, 65, 25};
-constexpr int kLargura = 217;
+constexpr Posicao kOk = {"OkButton", "O&k", 8, 108, 81, 25};
+constexpr Posicao kCancela = {"CancButton", "&Cancela", 92, 108, 81, 25};
+constexpr Posicao kAjudaBotao = {"HelpBitBtn", "&Ajuda", 176, 108, 81, 25};
+constexpr int kLargura = 265;
 constexpr int kAltura = 141;
 
 template <typename T>

@@ -9,6 +9,7 @@
 #include "tests/support/scripted.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -63,6 +64,14 @@ QStringList BordaFaults(const QString& nome, const QWidget* w)
         falhas << nome + ": not a dialog";
     if (w->minimumSize() != w->maximumSize())
         falhas << nome + ": border can be resized";
+    // A window manager draws the caption in a bold face beside the window's
+    // icon and its close button, each about a line high, within the border.
+    QFont negrito = w->font();
+    negrito.setBold(true);
+    const QFontMetrics medidas(negrito);
+    const int precisa = medidas.horizontalAdvance(w->windowTitle()) + 4 * medidas.height();
+    if (w->width() < precisa)
+        falhas << QStringLiteral("%1: caption needs %2 px, window is %3").arg(nome).arg(precisa).arg(w->width());
     return falhas;
 }
 
