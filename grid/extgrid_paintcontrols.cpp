@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -474,8 +475,9 @@ void PaintProgress(TCanvas& Canvas, const TRect& R, int Percent, const QString& 
     if (inner.isEmpty())
         return;
     painter->save();
-    // A value outside 0..100 draws as its nearest bound.
-    const int filled = inner.width() * std::clamp(Percent, 0, 100) / 100;
+    // A value outside 0..100 draws as its nearest bound. The product is
+    // worked out in 64 bits: a cell may be wider than a share of 32 bits.
+    const int filled = static_cast<int>(std::int64_t{inner.width()} * std::clamp(Percent, 0, 100) / 100);
     const QRect fillPart(inner.left(), inner.top(), filled, inner.height());
     const QRect restPart(inner.left() + filled, inner.top(), inner.width() - filled, inner.height());
     const QColor fill = ToQColor(Fill);

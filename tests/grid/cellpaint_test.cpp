@@ -485,6 +485,32 @@ TEST(CellPaint, ProgressFillsItsShareAndStopsAtTheBounds)
     }
 }
 
+// A cell wider than a percentage times its width fits in 32 bits: the bar
+// still splits at its share. The view looks at 100 pixels around where the
+// split belongs.
+TEST(CellPaint, ProgressSplitsAtItsShareOfAHugeCell)
+{
+    const TRect cell{0, 0, 30'000'002, 40}; // a bar of 29,999,998 pixels from x = 2
+    struct Case {
+        int percent;
+        int split; // where the rest begins
+    } const cases[] = {{80, 2 + 23'999'998}, {100, 2 + 29'999'998}, {72, 2 + 21'599'998}, {1, 2 + 299'999}};
+    for (const Case& c : cases) {
+        const int viewLeft = c.split - 50;
+        const QImage image = Drawn(
+            [&](TCanvas& canvas) {
+                canvas.Painter()->translate(-viewLeft, 0);
+                PaintProgress(canvas, cell, c.percent, "", clRed, clBlue, clNone, clNone);
+            },
+            100, 40);
+        const int fillEnd = std::min(50, 30'000'000 - viewLeft); // the bar's own right end
+        EXPECT_EQ(CountColour(image, Rgb(clRed), QRect(0, 10, fillEnd, 1)), fillEnd) << c.percent;
+        if (c.percent < 100) {
+            EXPECT_EQ(CountColour(image, Rgb(clBlue), QRect(50, 10, 50, 1)), 50) << c.percent;
+        }
+    }
+}
+
 TEST(CellPaint, PasswordAndURLTexts)
 {
     EXPECT_EQ(PasswordText("abcd", '*'), "****");
