@@ -2,8 +2,12 @@
 
 #include "image/cp1252.h"
 #include "platform/xlsreader/bytes.h"
+#include "platform/xlsreader/workbookreply.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <map>
 #include <optional>
 
 using xlsbytes::TBlock;
@@ -219,24 +223,41 @@ std::optional<std::string> TCompound::Stream(std::string_view Name)
 enum : std::uint16_t {
     recFormula = 0x0006,
     recEof = 0x000A,
+    recDateMode = 0x0022,
     recFilePass = 0x002F,
+    recContinue = 0x003C,
     recWindow1 = 0x003D,
+    recCodePage = 0x0042,
     recBoundSheet = 0x0085,
     recMulRk = 0x00BD,
     recMulBlank = 0x00BE,
     recRString = 0x00D6,
+    recXf = 0x00E0,
     recLabelSst = 0x00FD,
     recDimensions = 0x0200,
     recBlank = 0x0201,
     recNumber = 0x0203,
     recLabel = 0x0204,
     recBoolErr = 0x0205,
+    recString = 0x0207,
+    recArray = 0x0221,
+    recTable = 0x0236,
     recRk = 0x027E,
+    recFormat = 0x041E,
+    recShrFmla = 0x04BC,
     recBof = 0x0809,
 };
 
 constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint8_t kWorksheetType = 0;
+// The Western code page, and plain ASCII, which it covers.
+constexpr std::uint16_t kCp1252 = 1252;
+constexpr std::uint16_t kAscii = 367;
+// The longest text a cell holds, in characters.
+constexpr std::size_t kMaxCellChars = 32767;
+// Days from 30 December 1899 to 1 January 1904, where a workbook in the 1904
+// date system counts from.
+constexpr double kDays1904 = 1462;
 
 // Walks the records from At: each one's type and data, until Visit says
 // stop or a record runs past the stream.
@@ -254,27 +275,81 @@ void WalkRecords(const TBlock& Stream, std::size_t At, F Visit)
     }
 }
 
+// Appends up to Count characters found at At, one byte each (the low byte
+// of the character) or, Wide, two; gives how many were there.
+std::size_t AppendChars(const TBlock& Data, std::size_t At, std::size_t Count, bool Wide, std::u16string& Units)
+{
+    const std::size_t unit = Wide ? 2 : 1;
+    const std::size_t there = Data.Holds(At, 0) ? std::min(Count, (Data.Size() - At) / unit) : 0;
+    for (std::size_t i = 0; i < there; ++i)
+        Units.push_back(Wide ? Data.U16(At + 2 * i) : Data.U8(At + i));
+    return there;
+}
+
+// The characters in UTF-8; a half of a surrogate pair alone becomes U+FFFD.
+std::string Utf8(std::u16string_view Units)
+{
+    std::string text;
+    for (std::size_t i = 0; i < Units.size(); ++i) {
+        std::uint32_t code = Units[i];
+        const bool high = code >= 0xD800 && code <= 0xDBFF;
+        if (high && i + 1 < Units.size() && Units[i + 1] >= 0xDC00 && Units[i + 1] <= 0xDFFF)
+            code = 0x10000 + ((code - 0xD800) << 10) + (Units[++i] - 0xDC00u);
+        else if (code >= 0xD800 && code <= 0xDFFF)
+            code = 0xFFFD;
+        AcrescentaUtf8(text, code);
+    }
+    return text;
+}
+
 // A sheet name of the newer records: a count of characters, a flag byte
 // (bit 0: two bytes a character), the characters.
 std::string SheetName(const TBlock& Data, std::size_t At)
 {
-    const std::size_t count = Data.U8(At);
-    const bool wide = Data.U8(At + 1) & 1;
-    std::string name;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint32_t code = wide ? Data.U16(At + 2 + 2 * i) : Data.U8(At + 2 + i);
-        if (wide && code >= 0xD800 && code <= 0xDBFF && i + 1 < count) {
-            const std::uint32_t low = Data.U16(At + 4 + 2 * i);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                ++i;
-            }
+    std::u16string units;
+    AppendChars(Data, At + 2, Data.U8(At), Data.U8(At + 1) & 1, units);
+    return Utf8(units);
+}
+
+// Whether a number format shows a date or a time of day: a day, month,
+// year, hour or second code in its first section, outside quoted text,
+// escaped characters and bracketed colours and currencies; a bracketed
+// elapsed time ([h], [mm], [ss]) counts.
+bool FormatShowsDate(std::u16string_view Format)
+{
+    const auto among = [](std::u16string_view Codes) {
+        return [Codes](char16_t c) { return Codes.find(c) != std::u16string_view::npos; };
+    };
+    for (std::size_t i = 0; i < Format.size(); ++i) {
+        switch (Format[i]) {
+        case u'"':
+            i = Format.find(u'"', i + 1);
+            if (i == std::u16string_view::npos)
+                return false;
+            break;
+        case u'\\':
+        case u'_':
+        case u'*':
+            ++i; // the character after it is shown, or only spaced, as it is
+            break;
+        case u'[': {
+            const std::size_t close = Format.find(u']', i + 1);
+            if (close == std::u16string_view::npos)
+                return false;
+            const std::u16string_view inside = Format.substr(i + 1, close - i - 1);
+            if (!inside.empty() && std::all_of(inside.begin(), inside.end(), among(u"hHmMsS")))
+                return true;
+            i = close;
+            break;
         }
-        if (code >= 0xD800 && code <= 0xDFFF)
-            code = 0xFFFD;
-        AcrescentaUtf8(name, code);
+        case u';':
+            return false;
+        default:
+            if (among(u"dDmMyYhHsS")(Format[i]))
+                return true;
+        }
     }
-    return name;
+    return false;
 }
 
 struct TSheetEntry {
@@ -288,7 +363,40 @@ struct TGlobals {
     bool Encrypted = false;
     std::uint16_t ActiveTab = 0;
     std::vector<TSheetEntry> Sheets;
+    // The older records' texts are in this code page.
+    std::uint16_t CodePage = kCp1252;
+    bool Date1904 = false;
+    // Each cell format's number format, in the order of the format records.
+    std::vector<std::uint16_t> XfNumberFormats;
+    // The number formats the workbook writes out: whether each shows a date.
+    std::map<std::uint16_t, bool> DateFormats;
+
+    // Whether a cell of this format shows its number as a date: by the
+    // workbook's own number format, else by the built-in date and time
+    // formats (14 to 22, 45 to 47).
+    bool ShowsDate(std::uint16_t Xf) const
+    {
+        if (Xf >= XfNumberFormats.size())
+            return false;
+        const std::uint16_t format = XfNumberFormats[Xf];
+        const auto own = DateFormats.find(format);
+        if (own != DateFormats.end())
+            return own->second;
+        return (format >= 14 && format <= 22) || (format >= 45 && format <= 47);
+    }
 };
+
+// A number format record: its number, then its text (a 16-bit count and a
+// flag byte in the newer records, an 8-bit count in the older).
+void ReadNumberFormat(const TBlock& d, TGlobals& g)
+{
+    std::u16string text;
+    if (g.Biff8)
+        AppendChars(d, 5, d.U16(2), d.U8(4) & 1, text);
+    else
+        AppendChars(d, 3, d.U8(2), false, text);
+    g.DateFormats[d.U16(0)] = FormatShowsDate(text);
+}
 
 bool ReadGlobals(const TBlock& stream, TGlobals& g)
 {
@@ -310,6 +418,20 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
                 g.ActiveTab = d.U16(10);
             windowSeen = true;
             break;
+        case recCodePage:
+            if (d.Size() >= 2)
+                g.CodePage = d.U16(0);
+            break;
+        case recDateMode:
+            g.Date1904 = d.U16(0) == 1;
+            break;
+        case recXf:
+            g.XfNumberFormats.push_back(d.U16(2));
+            break;
+        case recFormat:
+            if (d.Size() >= 3)
+                ReadNumberFormat(d, g);
+            break;
         default:
             break;
         }
@@ -320,16 +442,32 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
 
 class TSheetReader {
 public:
-    TSheetReader(TActiveSheet& Sheet, bool Biff8) : sheet_(Sheet), biff8_(Biff8) {}
+    TSheetReader(TActiveSheet& Sheet, const TGlobals& Globals) : sheet_(Sheet), globals_(Globals) {}
     void Record(std::uint16_t Type, const TBlock& D);
     void Finish();
 
 private:
+    // A formula whose saved result is a text: the text comes in the STRING
+    // record after it (after its shared or array formula record, if any),
+    // continued in CONTINUE records.
+    struct TPendingText {
+        std::uint16_t Row = 0;
+        std::uint8_t Col = 0;
+        bool Started = false;
+        std::size_t Left = 0; // characters still to come
+        std::u16string Units;
+    };
+
     void Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol);
-    void Mark(const TBlock& D, TCellMark::TKind Kind, std::uint8_t Value);
+    void Mark(const TBlock& D, TCellMark Mark);
+    void Formula(const TBlock& D);
+    TCellMark SavedNumber(const TBlock& D) const;
+    bool FollowText(std::uint16_t Type, const TBlock& D);
+    void TakeChars(const TBlock& D, std::size_t At, bool Wide);
 
     TActiveSheet& sheet_;
-    bool biff8_;
+    const TGlobals& globals_;
+    std::optional<TPendingText> text_;
 };
 
 void TSheetReader::Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol)
@@ -351,21 +489,133 @@ void TSheetReader::Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_
     sheet_.LastCol = std::max(sheet_.LastCol, lastCol);
 }
 
-void TSheetReader::Mark(const TBlock& D, TCellMark::TKind Kind, std::uint8_t Value)
+void TSheetReader::Mark(const TBlock& D, TCellMark Mark)
 {
-    if (D.U16(2) < 256)
-        sheet_.Marks.push_back({D.U16(0), static_cast<std::uint8_t>(D.U16(2)), Kind, Value});
+    if (D.U16(2) >= 256)
+        return;
+    Mark.Row = D.U16(0);
+    Mark.Col = static_cast<std::uint8_t>(D.U16(2));
+    sheet_.Marks.push_back(std::move(Mark));
+}
+
+// A formula's saved number, as the date it stands for when the cell's
+// format shows a date; nothing when it is no number at all.
+TCellMark TSheetReader::SavedNumber(const TBlock& D) const
+{
+    TCellMark mark;
+    mark.Kind = TCellMark::TKind::Blank;
+    const double number = std::bit_cast<double>(D.U64(6));
+    if (!std::isfinite(number))
+        return mark;
+    mark.Kind = TCellMark::TKind::Number;
+    mark.Number = number;
+    const double day = number + (globals_.Date1904 ? kDays1904 : 0);
+    if (globals_.ShowsDate(D.U16(4)) && day >= kFirstDate && day < kLastDate) {
+        mark.Kind = TCellMark::TKind::Date;
+        mark.Number = day;
+    }
+    return mark;
+}
+
+void TSheetReader::Formula(const TBlock& D)
+{
+    // Row, column, format, then the saved result: a number, or (its last
+    // two bytes all ones) a kind in its first byte: 0 text, 1 boolean (in
+    // its third byte), 2 error (likewise), 3 empty text.
+    if (D.Size() < 14)
+        return;
+    Widen(D.U16(0), D.U16(2), D.U16(2));
+    TCellMark mark;
+    mark.Kind = TCellMark::TKind::Blank;
+    if (D.U16(12) != 0xFFFF) {
+        mark = SavedNumber(D);
+    } else if (D.U8(6) == 0) {
+        // Empty until its text comes.
+        if (D.U16(2) < 256)
+            text_ = TPendingText{D.U16(0), static_cast<std::uint8_t>(D.U16(2))};
+    } else if (D.U8(6) == 1) {
+        mark.Kind = TCellMark::TKind::Boolean;
+        mark.Value = D.U8(8) != 0;
+    } else if (D.U8(6) == 2) {
+        mark.Kind = TCellMark::TKind::Error;
+        mark.Value = D.U8(8);
+    }
+    Mark(D, std::move(mark));
+}
+
+void TSheetReader::TakeChars(const TBlock& D, std::size_t At, bool Wide)
+{
+    TPendingText& text = *text_;
+    std::u16string units;
+    text.Left -= AppendChars(D, At, text.Left, Wide, units);
+    // The older records' single bytes are in the workbook's code page.
+    if (!globals_.Biff8 && !Wide)
+        for (char16_t& c : units)
+            c = static_cast<char16_t>(Cp1252ParaUnicode(static_cast<std::uint8_t>(c)));
+    units.resize(std::min(units.size(), kMaxCellChars - std::min(kMaxCellChars, text.Units.size())));
+    text.Units += units;
+}
+
+// Reads the record into the pending formula's text when it is the text's
+// record, or one that may stand between; false when it is neither (the
+// formula then keeps no result).
+bool TSheetReader::FollowText(std::uint16_t Type, const TBlock& D)
+{
+    TPendingText& text = *text_;
+    if (!text.Started) {
+        if (Type == recShrFmla || Type == recArray || Type == recTable)
+            return true;
+        if (Type != recString)
+            return false;
+        text.Started = true;
+        text.Left = D.U16(0);
+        if (globals_.Biff8) {
+            // A count, a flag byte (bit 0: two bytes a character; bit 3: a
+            // count of formatting runs follows; bit 2: the size of phonetic
+            // data follows), then the characters.
+            const std::uint8_t flags = D.U8(2);
+            TakeChars(D, 3 + (flags & 8 ? 2 : 0) + (flags & 4 ? 4 : 0), flags & 1);
+        } else {
+            TakeChars(D, 2, false);
+        }
+    } else {
+        if (Type != recContinue)
+            return false;
+        // Each continuation of the newer records starts with its own flag
+        // byte.
+        if (globals_.Biff8)
+            TakeChars(D, 1, D.U8(0) & 1);
+        else
+            TakeChars(D, 0, false);
+    }
+    if (text.Left == 0) {
+        const bool readable = globals_.Biff8 || globals_.CodePage == kCp1252 || globals_.CodePage == kAscii;
+        if (readable && !text.Units.empty()) {
+            TCellMark mark;
+            mark.Row = text.Row;
+            mark.Col = text.Col;
+            mark.Kind = TCellMark::TKind::Text;
+            mark.Text = Utf8(text.Units);
+            sheet_.Marks.push_back(std::move(mark));
+        }
+        text_.reset();
+    }
+    return true;
 }
 
 void TSheetReader::Record(std::uint16_t Type, const TBlock& D)
 {
+    if (text_ && FollowText(Type, D))
+        return;
+    text_.reset();
+    const bool biff8 = globals_.Biff8;
     switch (Type) {
     case recDimensions: {
         // First row, last row + 1, first column, last column + 1 (the rows
         // 32 bits wide in the newer records).
-        const std::uint32_t firstRow = biff8_ ? D.U32(0) : D.U16(0);
-        const std::uint32_t rowEnd = biff8_ ? D.U32(4) : D.U16(2);
-        const std::size_t cols = biff8_ ? 8 : 4;
+        const std::uint32_t firstRow = biff8 ? D.U32(0) : D.U16(0);
+        const std::uint32_t rowEnd = biff8 ? D.U32(4) : D.U16(2);
+        const std::size_t cols = biff8 ? 8 : 4;
         const std::uint32_t firstCol = D.U16(cols);
         const std::uint32_t colEnd = D.U16(cols + 2);
         if (D.Size() >= cols + 4 && firstRow < rowEnd && firstCol < colEnd) {
@@ -393,27 +643,15 @@ void TSheetReader::Record(std::uint16_t Type, const TBlock& D)
         // Row, column, format, the value, and whether it is an error code.
         if (D.Size() >= 8) {
             Widen(D.U16(0), D.U16(2), D.U16(2));
+            TCellMark mark;
             const bool error = D.U8(7) != 0;
-            Mark(D, error ? TCellMark::Error : TCellMark::Boolean,
-                 error ? D.U8(6) : static_cast<std::uint8_t>(D.U8(6) != 0));
+            mark.Kind = error ? TCellMark::TKind::Error : TCellMark::TKind::Boolean;
+            mark.Value = error ? D.U8(6) : static_cast<std::uint8_t>(D.U8(6) != 0);
+            Mark(D, std::move(mark));
         }
         break;
     case recFormula:
-        // The saved result: a number, or (its last two bytes all ones) a
-        // kind in its first byte: 0 text, 1 boolean, 2 error, 3 empty text.
-        if (D.Size() >= 14) {
-            Widen(D.U16(0), D.U16(2), D.U16(2));
-            if (D.U16(12) == 0xFFFF) {
-                const std::uint8_t kind = D.U8(6);
-                const std::uint8_t value = D.U8(8);
-                if (kind == 1)
-                    Mark(D, TCellMark::Boolean, value != 0);
-                else if (kind == 2)
-                    Mark(D, TCellMark::Error, value);
-                else if (kind == 3)
-                    Mark(D, TCellMark::Blank, 0);
-            }
-        }
+        Formula(D);
         break;
     default:
         break;
@@ -429,22 +667,22 @@ void TSheetReader::Finish()
     std::stable_sort(marks.begin(), marks.end(), before);
     // A cell written twice keeps its last record.
     std::vector<TCellMark> kept;
-    for (const TCellMark& m : marks) {
+    for (TCellMark& m : marks) {
         if (!kept.empty() && !before(kept.back(), m))
-            kept.back() = m;
+            kept.back() = std::move(m);
         else
-            kept.push_back(m);
+            kept.push_back(std::move(m));
     }
     marks = std::move(kept);
 }
 
 // The sheet's records, from its beginning-of-file record to the matching
 // end; the records of an embedded chart (a nested pair) are passed over.
-bool ReadSheet(const TBlock& stream, std::uint32_t offset, bool biff8, TActiveSheet& sheet)
+bool ReadSheet(const TBlock& stream, std::uint32_t offset, const TGlobals& globals, TActiveSheet& sheet)
 {
     if (!stream.Holds(offset, 4) || stream.U16(offset) != recBof)
         return false;
-    TSheetReader reader(sheet, biff8);
+    TSheetReader reader(sheet, globals);
     int depth = 0;
     WalkRecords(stream, offset, [&](std::uint16_t type, const TBlock& d) {
         if (type == recBof)
@@ -493,7 +731,7 @@ TScan ScanActiveSheet(std::string_view File, TActiveSheet& Sheet)
     Sheet.Name = sheets[chosen].Name;
     Sheet.WorksheetIndex = static_cast<int>(std::count_if(sheets.begin(), sheets.begin() + static_cast<std::ptrdiff_t>(chosen),
                                                           [](const TSheetEntry& s) { return s.Type == kWorksheetType; }));
-    if (!ReadSheet(records, sheets[chosen].Offset, globals.Biff8, Sheet))
+    if (!ReadSheet(records, sheets[chosen].Offset, globals, Sheet))
         return TScan::Damaged;
     return TScan::Ok;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // What the workbook reader learns from the workbook's own records, where
 // FreeXL does not say: which sheet is the active one (the window record's
-// current tab), where its used range starts and ends, and which of its cells
-// hold a boolean or an error (a boolean-or-error cell, or a formula whose
-// saved result is one of them).
+// current tab), where its used range starts and ends, which of its cells
+// hold a boolean or an error, and what each formula gave when the workbook
+// was last saved (FreeXL gives nothing for a formula).
 //
 // The file is a compound document holding the "Workbook" (or "Book") stream
 // of records. Every offset, count and chain read from the file is checked
@@ -16,14 +16,18 @@
 
 namespace biffscan {
 
-// A cell whose value the records fix: a boolean, an error, or (for a
-// formula that saved an empty text) nothing.
+// A cell whose value the records fix: a boolean, an error, a formula's
+// saved number (a date when the cell's format shows one), its saved text, or
+// nothing (a formula saved without a result it can give).
 struct TCellMark {
-    enum TKind : std::uint8_t { Boolean, Error, Blank };
+    enum class TKind : std::uint8_t { Boolean, Error, Blank, Number, Date, Text };
     std::uint16_t Row = 0; // 0-based
     std::uint8_t Col = 0;  // 0-based
-    TKind Kind = Boolean;
+    TKind Kind = TKind::Boolean;
     std::uint8_t Value = 0; // the boolean (0 or 1), or the error code
+    double Number = 0;      // a number, or a date's days since 30 December 1899
+    std::string Text;       // UTF-8, at most a cell's 32767 characters
+    bool operator==(const TCellMark&) const = default;
 };
 
 struct TActiveSheet {

@@ -6,24 +6,25 @@
 //   xlsreader <workbook.xls>
 //
 // FreeXL gives the cells' numbers, texts and dates; the workbook's own
-// records (biffscan.h) say which sheet is active, where its used range lies
-// and which cells hold a boolean or an error.
+// records (biffscan.h) say which sheet is active, where its used range lies,
+// which cells hold a boolean or an error, and what each formula gave.
 #include "platform/xlsreader/biffscan.h"
 #include "platform/xlsreader/workbookreply.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 // Workbooks larger than this are not read.
-constexpr std::streamoff kMaxFileBytes = 256 * 1024 * 1024;
+constexpr off_t kMaxFileBytes = 256 * 1024 * 1024;
 
 // FreeXL's error codes, in words.
 const char* FreeXLReason(int code)
@@ -70,25 +71,39 @@ const char* FreeXLReason(int code)
     Answer(reply);
 }
 
+// The workbook file's bytes. Only a plain file is read: a folder, a device
+// or a pipe is no workbook (and is opened without waiting for a writer).
 bool ReadWholeFile(const char* path, std::string& bytes, const char*& failure)
 {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        failure = "file not found";
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        failure = errno == ENOENT || errno == ENOTDIR ? "file not found" : "file cannot be read";
         return false;
     }
-    const std::streamoff size = in.tellg();
-    if (size < 0 || size > kMaxFileBytes) {
-        failure = size < 0 ? "file cannot be read" : "workbook too large";
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) {
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0;
+    if (!read)
         failure = "file cannot be read";
-        return false;
+    else if (!S_ISREG(st.st_mode))
+        failure = "not an .xls workbook";
+    else if (st.st_size > kMaxFileBytes)
+        failure = "workbook too large";
+    read = read && S_ISREG(st.st_mode) && st.st_size <= kMaxFileBytes;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (read && done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            read = n > 0;
+            done += read ? static_cast<std::size_t>(n) : 0;
+        }
+        if (!read)
+            failure = "file cannot be read";
     }
-    return true;
+    ::close(fd);
+    return read;
 }
 
 // Days since 30 December 1899 of a civil date.
@@ -180,14 +195,35 @@ unsigned short FreeXLSheet(const void* handle, const biffscan::TActiveSheet& she
     return static_cast<unsigned>(sheet.WorksheetIndex) < count ? static_cast<unsigned short>(sheet.WorksheetIndex) : 0;
 }
 
-// The reply's cell for a marked cell (a boolean or an error); false for a
-// mark that empties its cell.
+// The reply's cell for a marked cell (a boolean, an error, a formula's saved
+// result); false for a mark that empties its cell.
 bool MarkedCell(const biffscan::TCellMark& mark, TReplyCell& cell)
 {
-    cell.Kind = mark.Kind == biffscan::TCellMark::Boolean ? TReplyKind::Boolean : TReplyKind::Error;
+    using biffscan::TCellMark;
     cell.Code = mark.Value;
+    cell.Number = mark.Number;
     cell.Text.clear();
-    return mark.Kind != biffscan::TCellMark::Blank;
+    switch (mark.Kind) {
+    case TCellMark::TKind::Boolean:
+        cell.Kind = TReplyKind::Boolean;
+        return true;
+    case TCellMark::TKind::Error:
+        cell.Kind = TReplyKind::Error;
+        return true;
+    case TCellMark::TKind::Number:
+        cell.Kind = TReplyKind::Number;
+        return true;
+    case TCellMark::TKind::Date:
+        cell.Kind = TReplyKind::Date;
+        return true;
+    case TCellMark::TKind::Text:
+        cell.Kind = TReplyKind::Text;
+        cell.Text = mark.Text;
+        return true;
+    case TCellMark::TKind::Blank:
+        break;
+    }
+    return false;
 }
 
 } // namespace

@@ -1,18 +1,23 @@
 // The grid's LoadFromCSV over a table of files the test writes, and
-// LoadFromXLS over workbooks written at test time by xlwt: what the grid
-// holds afterwards, the old data gone, the fixed cells kept, the errors,
+// LoadFromXLS over workbooks written at test time by xlwt, record by record,
+// or kept as LibreOffice Calc saved them (workbooks/): what the grid holds
+// afterwards, the old data gone, the fixed cells kept, the errors,
 // and the server closed and the cursor back on every way out.
 #include "grid/extgrid.h"
 #include "grid/floatingfooter.h"
 #include "platform/localesettings.h"
 #include "platform/spreadsheet.h"
 #include "platform/xlsreader/workbookreply.h"
+#include "tests/support/biffwriter.h"
 #include "tests/support/xlsfixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <vector>
 
@@ -311,6 +316,50 @@ TEST_F(XlsImport, TheUsedRangeReplacesTheGridsData)
     EXPECT_EQ(changed, std::vector<TRect>{(TRect{0, 0, 3, 5})});
 }
 
+// A workbook as LibreOffice Calc saves it: every formula comes in with the
+// result saved with it, in its own cell, a number as a plain number cell
+// comes, a date by its cell's format as a plain date does (also where the
+// workbook counts its days from 1904); an error result is left out. The
+// active sheet is the second: the first sheet's formula (at A1) stays out.
+TEST_F(XlsImport, FormulasComeInWithTheirSavedResults)
+{
+    // Row by row: =2+3, =A4*2, =SUM(A4:A5); =CONCATENATE("a";"b"), =1<2,
+    // =1/0; ="", =A5/3, a text of two bytes a character; the number 1.5,
+    // =DATE(2024;3;1), a text in two records; the number 2, a plain date,
+    // =1=2.
+    const Rows expected = {
+        {"5", "3", "3,5"},
+        {"ab", "True", ""},
+        {"", "0,666666666666667", QString::fromUtf8("Recepção €")},
+        {"1,5", "01/03/2024", QString::fromUtf8("ção").repeated(3000)},
+        {"2", "01/03/2024", "False"},
+    };
+    for (const char* name : {"formulas.xls", "formulas-1904.xls"}) {
+        TExtStringGrid grid;
+        Fill(grid, 2, 2, 0, 0);
+        grid.LoadFromXLS(QStringLiteral(TRIVANTO_SOURCE_DIR "/tests/grid/workbooks/") + name);
+        EXPECT_EQ(Contents(grid), expected) << name;
+    }
+}
+
+// What LibreOffice never writes: formulas kept without a result they can
+// give (a text formula whose text never comes, one whose text is cut short,
+// an empty result) come in empty; the cells beside them keep theirs.
+TEST_F(XlsImport, FormulasKeptWithoutAResultComeInEmpty)
+{
+    using namespace biffwriter;
+    const std::string sheet = Formula(0, 0, 15, SpecialResult(0)) + Number(0, 1, 4)
+                              + Formula(0, 2, 15, SpecialResult(0)) + StringRecord(5, 0, "ab")
+                              + Formula(1, 0, 15, SpecialResult(3)) + Formula(1, 1, 15, NumberResult(2.5))
+                              + Formula(1, 2, 15, SpecialResult(0)) + StringRecord(2, 0, "ok");
+    const QString path = dir.filePath("sem-resultado.xls");
+    WriteFile(path, QByteArray::fromStdString(Compound(Stream({sheet}))));
+    TExtStringGrid grid;
+    Fill(grid, 3, 3, 0, 0);
+    grid.LoadFromXLS(path);
+    EXPECT_EQ(Contents(grid), (Rows{{"", "4", ""}, {"", "2,5", "ok"}}));
+}
+
 // The active sheet's used range C3:D4 lands at the first data cell, its
 // booleans as words, its date in the locale's form, its error value skipped.
 TEST_F(XlsImport, TheActiveSheetsUsedRangeFromItsFirstUsedCell)
@@ -417,6 +466,11 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
     const QString text = dir.filePath("texto.xls");
     WriteFile(text, "Ramal;Nome\r\n20;Recepção\r\n");
     const QString good = Fixture("tipos.xls", xlsfixtures::kTypes);
+    const QString folder = dir.filePath("pasta.xls");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    // A pipe nobody writes to: reading it would wait for ever.
+    const QString pipe = dir.filePath("fila.xls");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         const char* name;
         QString path;
@@ -424,13 +478,16 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
         bool failValue;
         QString reader;
         const char* message; // empty: the server's own error naming the file
+        const char* reason;  // the server's reason, when it gives one
     };
     const Case cases[] = {
-        {"not a workbook", text, false, false, "", ""},
-        {"no such file", dir.filePath("falta.xls"), false, false, "", ""},
-        {"no server", good, true, false, "", "Excel OLE server not found"},
-        {"no reader installed", good, false, false, dir.filePath("falta"), "Excel OLE server not found"},
-        {"values cannot be read", good, false, true, "", ""},
+        {"not a workbook", text, false, false, "", "", "not an .xls workbook"},
+        {"a folder", folder, false, false, "", "", "not an .xls workbook"},
+        {"a pipe", pipe, false, false, "", "", "not an .xls workbook"},
+        {"no such file", dir.filePath("falta.xls"), false, false, "", "", "file not found"},
+        {"no server", good, true, false, "", "Excel OLE server not found", ""},
+        {"no reader installed", good, false, false, dir.filePath("falta"), "Excel OLE server not found", ""},
+        {"values cannot be read", good, false, true, "", "", ""},
     };
     for (const Case& c : cases) {
         TExtStringGrid grid;
@@ -447,6 +504,10 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
         } catch (const ESpreadsheetError& e) {
             EXPECT_STREQ(c.message, "") << c.name;
             EXPECT_NE(QString::fromUtf8(e.what()).indexOf(c.path), -1) << c.name << ": " << e.what();
+            if (*c.reason) {
+                const QString refusal = QStringLiteral("Cannot open workbook \"%1\": %2").arg(c.path, c.reason);
+                EXPECT_EQ(e.what(), refusal.toStdString()) << c.name;
+            }
         }
         EXPECT_EQ(Contents(grid), before) << c.name;
         EXPECT_EQ(OpenSpreadsheetWorkbooks(), 0) << c.name;

@@ -1,8 +1,10 @@
 #pragma once
 // Workbooks for the spreadsheet import tests, written at test time by the
-// system's Python with xlwt (Debian's python3-xlwt), so that no binary
-// workbook is kept in the tree. Each fixture is a short Python body that
-// fills the workbook `wb` (xlwt imported, `datetime` too).
+// system's Python with xlwt (Debian's python3-xlwt), so that they need no
+// binary workbook in the tree. Each fixture is a short Python body that
+// fills the workbook `wb` (xlwt imported, `datetime` too). xlwt saves a
+// formula without its result; workbooks as LibreOffice Calc saves them, each
+// formula with its result, are kept in tests/grid/workbooks.
 #include <QFile>
 #include <QProcess>
 #include <QString>
