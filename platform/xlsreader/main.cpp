@@ -16,10 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -199,31 +202,21 @@ unsigned short FreeXLSheet(const void* handle, const biffscan::TActiveSheet& she
 // result); false for a mark that empties its cell.
 bool MarkedCell(const biffscan::TCellMark& mark, TReplyCell& cell)
 {
-    using biffscan::TCellMark;
+    using TMarkKind = biffscan::TCellMark::TKind;
+    static constexpr std::pair<TMarkKind, TReplyKind> kKinds[] = {
+        {TMarkKind::Boolean, TReplyKind::Boolean}, {TMarkKind::Error, TReplyKind::Error},
+        {TMarkKind::Number, TReplyKind::Number},   {TMarkKind::Date, TReplyKind::Date},
+        {TMarkKind::Text, TReplyKind::Text},
+    };
+    const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
+                                   [&](const auto& k) { return k.first == mark.Kind; });
+    if (kind == std::end(kKinds))
+        return false;
+    cell.Kind = kind->second;
     cell.Code = mark.Value;
     cell.Number = mark.Number;
-    cell.Text.clear();
-    switch (mark.Kind) {
-    case TCellMark::TKind::Boolean:
-        cell.Kind = TReplyKind::Boolean;
-        return true;
-    case TCellMark::TKind::Error:
-        cell.Kind = TReplyKind::Error;
-        return true;
-    case TCellMark::TKind::Number:
-        cell.Kind = TReplyKind::Number;
-        return true;
-    case TCellMark::TKind::Date:
-        cell.Kind = TReplyKind::Date;
-        return true;
-    case TCellMark::TKind::Text:
-        cell.Kind = TReplyKind::Text;
-        cell.Text = mark.Text;
-        return true;
-    case TCellMark::TKind::Blank:
-        break;
-    }
-    return false;
+    cell.Text = mark.Text;
+    return true;
 }
 
 } // namespace
