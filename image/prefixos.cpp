@@ -4,6 +4,7 @@
 #include "image/layout.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -18,7 +19,7 @@ constexpr int kNo0800 = 1; // below "080"
 constexpr int kNo00 = 2;   // below "00"
 constexpr int kPrimeiroNoLivre = 3;
 
-constexpr std::uint8_t Referencia(int no) { return static_cast<std::uint8_t>(kReferenciaNoPrefixo + no); }
+constexpr int Referencia(int no) { return kReferenciaNoPrefixo + no; }
 
 // The root entry every number not listed falls into: local, carrier table 1.
 constexpr std::uint8_t kRaizInicial = 0x02;
@@ -58,48 +59,56 @@ std::uint8_t BitsDaOperadora(std::string_view digitos)
 
 int Digito(char c) { return c - '0'; }
 
-// One build: the working copies, which root entries it has stored, and the
-// shared node count.
+// An entry while a tree is built: a leaf value (below 128) or 128 plus a
+// node number, which may run past the pool until the tree is laid out in it.
+using NoConstrucao = std::array<int, kEntradasNoPrefixo>;
+
+constexpr bool EhReferencia(int entrada) { return entrada >= kReferenciaNoPrefixo; }
+constexpr int NoDe(int referencia) { return referencia - kReferenciaNoPrefixo; }
+
+// One build: the working root table, which root entries it has stored, and
+// the nodes in the order they were allocated (the three reserved ones
+// first). Nodes are allocated without a limit; whether the tree fits in the
+// pool is decided when it is laid out.
 class Construcao {
 public:
-    Construcao()
+    Construcao() : nos_(kPrimeiroNoLivre, NoConstrucao{})
     {
-        arvore_.raiz.fill(kRaizInicial);
+        raiz_.fill(kRaizInicial);
         escrita_.fill(false);
     }
 
-    void InserePrefixo(std::string_view digitos, std::uint8_t valor);
+    void InserePrefixo(std::string_view digitos, int valor);
+    void RecolheNosUniformes();
     void MarcaPrefixosEspeciais();
 
-    bool excesso() const { return excesso_; }
-    const ArvorePrefixos& arvore() const { return arvore_; }
+    // The nodes where they were allocated, when they fit in the pool.
+    std::optional<ArvorePrefixos> Arvore() const;
+    // Equal nodes stored once, when that fits in the pool.
+    std::optional<ArvorePrefixos> ArvoreCompartilhada() const;
 
 private:
-    std::uint8_t* No(int no) { return arvore_.nos.data() + kEntradasNoPrefixo * no; }
-    void EscreveRaiz(int indice, std::uint8_t valor)
+    void EscreveRaiz(int indice, int valor)
     {
-        arvore_.raiz[indice] = valor;
+        raiz_[indice] = valor;
         escrita_[indice] = true;
     }
-    void InsereDigitosPrefixo(std::string_view resto, std::uint8_t referencia, std::uint8_t valor);
-    // A new node filled with `valor`, or nothing (overflow set) when the
-    // pool is used up.
-    std::optional<std::uint8_t> AlocaNoPrefixo(std::uint8_t valor);
-    void PreencheNo(int no, std::uint8_t valor) { std::fill_n(No(no), kEntradasNoPrefixo, valor); }
-    void CopiaNo(int origem, int destino) { std::copy_n(No(origem), kEntradasNoPrefixo, No(destino)); }
-    void RemoveNoPrefixo(std::uint8_t referencia);
+    void InsereDigitosPrefixo(std::string_view resto, int referencia, int valor);
+    // A new node filled with `valor`; its reference.
+    int AlocaNoPrefixo(int valor);
+    void RemoveNoPrefixo(int referencia);
     // Moves the node `referencia` into the reserved node and returns the
     // reserved node's reference.
-    std::uint8_t MoveParaNoReservado(std::uint8_t referencia, int reservado);
-    void MarcaEntrada(std::uint8_t& entrada);
+    int MoveParaNoReservado(int referencia, int reservado);
+    void MarcaEntrada(int& entrada);
+    void Recolhe(int& entrada);
 
-    ArvorePrefixos arvore_;
+    std::array<int, kEntradasRaizPrefixo> raiz_{};
     std::array<bool, kEntradasRaizPrefixo> escrita_{};
-    std::uint8_t ultimaReferencia_ = Referencia(kPrimeiroNoLivre - 1);
-    bool excesso_ = false;
+    std::vector<NoConstrucao> nos_;
 };
 
-void Construcao::InserePrefixo(std::string_view digitos, std::uint8_t valor)
+void Construcao::InserePrefixo(std::string_view digitos, int valor)
 {
     const int d1 = Digito(digitos[0]);
     if (digitos.size() == 1) {
@@ -120,67 +129,58 @@ void Construcao::InserePrefixo(std::string_view digitos, std::uint8_t valor)
         EscreveRaiz(r, valor);
         return;
     }
-    const std::uint8_t x = arvore_.raiz[r];
+    const int x = raiz_[r];
     if (x == valor)
         return;
-    if (!EhReferenciaNo(x)) {
-        const auto novo = AlocaNoPrefixo(x);
-        if (!novo)
-            return;
-        arvore_.raiz[r] = *novo;
-    }
-    InsereDigitosPrefixo(digitos.substr(2), arvore_.raiz[r], valor);
+    if (!EhReferencia(x))
+        raiz_[r] = AlocaNoPrefixo(x);
+    InsereDigitosPrefixo(digitos.substr(2), raiz_[r], valor);
 }
 
-void Construcao::InsereDigitosPrefixo(std::string_view resto, std::uint8_t referencia, std::uint8_t valor)
+void Construcao::InsereDigitosPrefixo(std::string_view resto, int referencia, int valor)
 {
-    std::uint8_t& entrada = No(referencia - kReferenciaNoPrefixo)[Digito(resto[0])];
+    const int no = NoDe(referencia);
+    const int d = Digito(resto[0]);
     if (resto.size() == 1) {
-        entrada = valor;
+        nos_[no][d] = valor;
         return;
     }
-    if (entrada == valor)
+    const int y = nos_[no][d];
+    if (y == valor)
         return;
-    if (!EhReferenciaNo(entrada)) {
-        const auto novo = AlocaNoPrefixo(entrada);
-        if (!novo)
-            return;
-        entrada = *novo;
+    if (!EhReferencia(y)) {
+        const int novo = AlocaNoPrefixo(y);
+        nos_[no][d] = novo;
     }
-    InsereDigitosPrefixo(resto.substr(1), entrada, valor);
+    InsereDigitosPrefixo(resto.substr(1), nos_[no][d], valor);
 }
 
-std::optional<std::uint8_t> Construcao::AlocaNoPrefixo(std::uint8_t valor)
+int Construcao::AlocaNoPrefixo(int valor)
 {
-    if (ultimaReferencia_ >= Referencia(kNosPrefixo - 1)) {
-        excesso_ = true;
-        return std::nullopt;
-    }
-    ++ultimaReferencia_;
-    PreencheNo(ultimaReferencia_ - kReferenciaNoPrefixo, valor);
-    return ultimaReferencia_;
+    NoConstrucao no;
+    no.fill(valor);
+    nos_.push_back(no);
+    return Referencia(static_cast<int>(nos_.size()) - 1);
 }
 
 // Closes the gap a node leaves: the nodes above it move down one place and
 // every reference above it, in the root and in every node, follows.
-void Construcao::RemoveNoPrefixo(std::uint8_t referencia)
+void Construcao::RemoveNoPrefixo(int referencia)
 {
-    const int no = referencia - kReferenciaNoPrefixo;
-    for (int n = no; n + 1 < kNosPrefixo; ++n)
-        CopiaNo(n + 1, n);
-    PreencheNo(kNosPrefixo - 1, 0);
-    const auto renumera = [referencia](std::uint8_t& entrada) {
+    nos_.erase(nos_.begin() + NoDe(referencia));
+    const auto renumera = [referencia](int& entrada) {
         if (entrada > referencia)
             --entrada;
     };
-    std::for_each(arvore_.raiz.begin(), arvore_.raiz.end(), renumera);
-    std::for_each(arvore_.nos.begin(), arvore_.nos.end(), renumera);
+    std::for_each(raiz_.begin(), raiz_.end(), renumera);
+    for (NoConstrucao& no : nos_)
+        std::for_each(no.begin(), no.end(), renumera);
 }
 
-std::uint8_t Construcao::MoveParaNoReservado(std::uint8_t referencia, int reservado)
+int Construcao::MoveParaNoReservado(int referencia, int reservado)
 {
     if (referencia != Referencia(reservado)) {
-        CopiaNo(referencia - kReferenciaNoPrefixo, reservado);
+        nos_[reservado] = nos_[NoDe(referencia)];
         RemoveNoPrefixo(referencia);
     }
     return Referencia(reservado);
@@ -188,62 +188,135 @@ std::uint8_t Construcao::MoveParaNoReservado(std::uint8_t referencia, int reserv
 
 // The mark goes on a leaf; below a reference it goes on the leaves of the
 // node referred to, and a reference itself is never altered.
-void Construcao::MarcaEntrada(std::uint8_t& entrada)
+void Construcao::MarcaEntrada(int& entrada)
 {
-    if (!EhReferenciaNo(entrada)) {
+    if (!EhReferencia(entrada)) {
         entrada |= kMarcaPrefixo;
         return;
     }
-    std::uint8_t* no = No(entrada - kReferenciaNoPrefixo);
-    for (int d = 0; d < kEntradasNoPrefixo; ++d)
-        if (!EhReferenciaNo(no[d]))
-            no[d] |= kMarcaPrefixo;
+    for (int& folha : nos_[NoDe(entrada)])
+        if (!EhReferencia(folha))
+            folha |= kMarcaPrefixo;
 }
 
 void Construcao::MarcaPrefixosEspeciais()
 {
     // "90": its leaves, one level of nodes deep.
-    std::uint8_t& raiz90 = arvore_.raiz[90];
-    if (EhReferenciaNo(raiz90)) {
-        std::uint8_t* no = No(raiz90 - kReferenciaNoPrefixo);
-        for (int d = 0; d < kEntradasNoPrefixo; ++d)
-            MarcaEntrada(no[d]);
+    if (EhReferencia(raiz_[90])) {
+        for (int& entrada : nos_[NoDe(raiz_[90])])
+            MarcaEntrada(entrada);
     } else {
-        raiz90 |= kMarcaPrefixo;
+        raiz_[90] |= kMarcaPrefixo;
     }
 
     // "08" leads through node 0 and "080" through node 1; "0800" is marked.
-    std::uint8_t& raiz08 = arvore_.raiz[8];
-    if (EhReferenciaNo(raiz08)) {
-        raiz08 = MoveParaNoReservado(raiz08, kNo080);
-        std::uint8_t& entrada080 = No(kNo080)[0];
-        if (EhReferenciaNo(entrada080)) {
-            entrada080 = MoveParaNoReservado(entrada080, kNo0800);
+    if (EhReferencia(raiz_[8])) {
+        raiz_[8] = MoveParaNoReservado(raiz_[8], kNo080);
+        const int entrada080 = nos_[kNo080][0];
+        if (EhReferencia(entrada080)) {
+            nos_[kNo080][0] = MoveParaNoReservado(entrada080, kNo0800);
         } else {
-            PreencheNo(kNo0800, entrada080);
-            entrada080 = Referencia(kNo0800);
+            nos_[kNo0800].fill(entrada080);
+            nos_[kNo080][0] = Referencia(kNo0800);
         }
     } else {
-        PreencheNo(kNo080, raiz08);
-        PreencheNo(kNo0800, raiz08);
-        No(kNo080)[0] = Referencia(kNo0800);
-        raiz08 = Referencia(kNo080);
+        nos_[kNo080].fill(raiz_[8]);
+        nos_[kNo0800].fill(raiz_[8]);
+        nos_[kNo080][0] = Referencia(kNo0800);
+        raiz_[8] = Referencia(kNo080);
     }
-    MarcaEntrada(No(kNo0800)[0]);
+    MarcaEntrada(nos_[kNo0800][0]);
 
     // "00" leads through node 2; a split "00" marks all its entries, a
     // whole one only "000".
-    std::uint8_t& raiz00 = arvore_.raiz[0];
-    if (EhReferenciaNo(raiz00)) {
-        raiz00 = MoveParaNoReservado(raiz00, kNo00);
-        std::uint8_t* no = No(kNo00);
-        for (int d = 0; d < kEntradasNoPrefixo; ++d)
-            MarcaEntrada(no[d]);
+    if (EhReferencia(raiz_[0])) {
+        raiz_[0] = MoveParaNoReservado(raiz_[0], kNo00);
+        for (int& entrada : nos_[kNo00])
+            MarcaEntrada(entrada);
     } else {
-        PreencheNo(kNo00, raiz00);
-        No(kNo00)[0] |= kMarcaPrefixo;
-        raiz00 = Referencia(kNo00);
+        nos_[kNo00].fill(raiz_[0]);
+        nos_[kNo00][0] |= kMarcaPrefixo;
+        raiz_[0] = Referencia(kNo00);
     }
+}
+
+// A node whose ten entries are one leaf decides as that leaf: the entry
+// that refers to it becomes the leaf. Run before the fixed prefixes are
+// marked, so that the reserved nodes are still free.
+void Construcao::RecolheNosUniformes()
+{
+    for (int& entrada : raiz_)
+        Recolhe(entrada);
+}
+
+void Construcao::Recolhe(int& entrada)
+{
+    if (!EhReferencia(entrada))
+        return;
+    NoConstrucao& no = nos_[NoDe(entrada)];
+    for (int& filho : no)
+        Recolhe(filho);
+    if (!EhReferencia(no[0]) && std::all_of(no.begin() + 1, no.end(), [&no](int e) { return e == no[0]; }))
+        entrada = no[0];
+}
+
+ArvorePrefixos ArvoreDosNos(const std::array<int, kEntradasRaizPrefixo>& raiz, const std::vector<NoConstrucao>& nos)
+{
+    ArvorePrefixos arvore;
+    std::copy(raiz.begin(), raiz.end(), arvore.raiz.begin());
+    for (size_t no = 0; no < nos.size(); ++no)
+        std::copy(nos[no].begin(), nos[no].end(), arvore.nos.begin() + kEntradasNoPrefixo * no);
+    return arvore;
+}
+
+std::optional<ArvorePrefixos> Construcao::Arvore() const
+{
+    if (nos_.size() > static_cast<size_t>(kNosPrefixo))
+        return std::nullopt;
+    return ArvoreDosNos(raiz_, nos_);
+}
+
+// The tree laid out again with every node of the same contents (its leaves,
+// marks included, and the nodes it refers to) stored once, the reserved
+// nodes in their places. The tree walked is the build's own, where each node
+// has one entry referring to it, so each node is visited once.
+class Compartilhamento {
+public:
+    explicit Compartilhamento(const std::vector<NoConstrucao>& nos) : nos_(nos), saida_(kPrimeiroNoLivre) {}
+
+    int Entrada(int entrada)
+    {
+        if (!EhReferencia(entrada))
+            return entrada;
+        NoConstrucao conteudo;
+        const NoConstrucao& no = nos_[NoDe(entrada)];
+        std::transform(no.begin(), no.end(), conteudo.begin(), [this](int e) { return Entrada(e); });
+        if (NoDe(entrada) < kPrimeiroNoLivre) {
+            saida_[NoDe(entrada)] = conteudo;
+            return entrada;
+        }
+        const auto [lugar, novo] = lugares_.try_emplace(conteudo, static_cast<int>(saida_.size()));
+        if (novo)
+            saida_.push_back(conteudo);
+        return Referencia(lugar->second);
+    }
+
+    const std::vector<NoConstrucao>& nos() const { return saida_; }
+
+private:
+    const std::vector<NoConstrucao>& nos_;
+    std::vector<NoConstrucao> saida_;
+    std::map<NoConstrucao, int> lugares_;
+};
+
+std::optional<ArvorePrefixos> Construcao::ArvoreCompartilhada() const
+{
+    Compartilhamento compartilhamento(nos_);
+    std::array<int, kEntradasRaizPrefixo> raiz{};
+    std::transform(raiz_.begin(), raiz_.end(), raiz.begin(), [&](int e) { return compartilhamento.Entrada(e); });
+    if (compartilhamento.nos().size() > static_cast<size_t>(kNosPrefixo))
+        return std::nullopt;
+    return ArvoreDosNos(raiz, compartilhamento.nos());
 }
 
 // Reading the tree back: a working copy with the reserved nodes folded, and
@@ -269,8 +342,9 @@ private:
     std::vector<std::string> lista_;
 };
 
-// More leaves than any table can hold, so that a list cut here is refused by
-// the table builder rather than written back short.
+// The most entries a list holds. Shared nodes list again under every entry
+// that reaches them, so a table can decide more prefixes than this; its list
+// then stops here and misses numbers, and is never built back as it stands.
 constexpr std::size_t kFolhasLidasMaximas = 10000;
 
 std::optional<std::uint8_t> Leitura::ValorUnico(int no)
@@ -433,10 +507,11 @@ std::string_view OperadoraDaEntrada(std::string_view entrada)
     return segundo == std::string_view::npos ? std::string_view{} : entrada.substr(segundo + 1);
 }
 
-std::optional<ArvorePrefixos> MontaArvorePrefixos(const std::vector<std::string>& lista)
+namespace {
+
+Construcao InsereLista(const std::vector<std::string>& lista)
 {
     Construcao construcao;
-    // Every entry is tried even after the pool ran out.
     for (const std::string& entrada : lista) {
         const std::string_view prefixo = PrefixoDaEntrada(entrada);
         if (prefixo.empty() || prefixo.size() > static_cast<size_t>(kDigitosPrefixoMaximo) || !SoDigitos(prefixo))
@@ -445,10 +520,42 @@ std::optional<ArvorePrefixos> MontaArvorePrefixos(const std::vector<std::string>
             BitsDaCategoria(CategoriaDaEntrada(entrada)) | BitsDaOperadora(OperadoraDaEntrada(entrada));
         construcao.InserePrefixo(prefixo, valor);
     }
-    if (construcao.excesso())
-        return std::nullopt;
+    return construcao;
+}
+
+std::optional<ArvorePrefixos> ComoAlocada(Construcao construcao)
+{
     construcao.MarcaPrefixosEspeciais();
-    return construcao.arvore();
+    return construcao.Arvore();
+}
+
+std::optional<ArvorePrefixos> Compartilhada(Construcao construcao)
+{
+    construcao.RecolheNosUniformes();
+    construcao.MarcaPrefixosEspeciais();
+    return construcao.ArvoreCompartilhada();
+}
+
+} // namespace
+
+// The nodes as they were allocated, when that fits. Else the same
+// decisions with nodes that decide alike folded and equal nodes stored
+// once, so that a list needs no more nodes than its decisions do; and when
+// the list that tree reads as fits allocated, that: either way the tree
+// built reads back into a list that builds into the same tree.
+std::optional<ArvorePrefixos> MontaArvorePrefixos(const std::vector<std::string>& lista)
+{
+    const Construcao construcao = InsereLista(lista);
+    if (auto arvore = ComoAlocada(construcao))
+        return arvore;
+    const auto compartilhada = Compartilhada(construcao);
+    if (!compartilhada)
+        return std::nullopt;
+    const std::vector<std::string> lida = ListaDaArvore(*compartilhada);
+    if (CobreTodosOsNumeros(lida))
+        if (auto arvore = ComoAlocada(InsereLista(lida)))
+            return arvore;
+    return compartilhada;
 }
 
 std::vector<std::string> ListaDaArvore(const ArvorePrefixos& arvore)
@@ -488,16 +595,48 @@ std::optional<std::uint16_t> LeCodigoDdd(std::string_view texto)
     return static_cast<std::uint16_t>(alto << 8 | baixo);
 }
 
-TResultadoPrefixos ConstroiArvorePrefixos(const std::vector<std::string>& lista, std::string_view textoDdd,
-                                          std::uint8_t* imagem)
+bool CobreTodosOsNumeros(const std::vector<std::string>& lista)
 {
-    const auto arvore = MontaArvorePrefixos(lista);
-    if (!arvore)
-        return TResultadoPrefixos::ExcessoDePrefixos;
-    const auto codigo = LeCodigoDdd(textoDdd);
-    if (!codigo)
-        return TResultadoPrefixos::CodigoDddIncorreto;
-    GravaU16(imagem + ofsCodigoDdd, *codigo);
-    GravaArvorePrefixos(imagem, *arvore);
+    std::vector<std::string_view> prefixos;
+    for (const std::string& entrada : lista)
+        prefixos.push_back(PrefixoDaEntrada(entrada));
+    std::sort(prefixos.begin(), prefixos.end());
+    long long cobertos = 0;
+    for (size_t i = 0; i < prefixos.size(); ++i) {
+        const std::string_view prefixo = prefixos[i];
+        if (prefixo.empty() || prefixo.size() > static_cast<size_t>(kDigitosPrefixoMaximo) || !SoDigitos(prefixo))
+            return false;
+        if (i + 1 < prefixos.size() && prefixos[i + 1].substr(0, prefixo.size()) == prefixo)
+            return false;
+        long long parte = 1;
+        for (size_t d = prefixo.size(); d < static_cast<size_t>(kDigitosPrefixoMaximo); ++d)
+            parte *= 10;
+        cobertos += parte;
+    }
+    return cobertos == kNumerosDeSeteDigitos;
+}
+
+TResultadoPrefixos ConstroiArvorePrefixos(const std::vector<std::string>& lista, std::string_view textoDdd,
+                                          std::uint8_t* imagem, TPrefixosIntactos intactos)
+{
+    // A list that misses numbers was read from a tree whose walk stopped
+    // short; built, it would decide the numbers it misses anew.
+    std::optional<ArvorePrefixos> arvore;
+    if (!intactos.lista) {
+        if (CobreTodosOsNumeros(lista))
+            arvore = MontaArvorePrefixos(lista);
+        if (!arvore)
+            return TResultadoPrefixos::ExcessoDePrefixos;
+    }
+    std::optional<std::uint16_t> codigo;
+    if (!intactos.codigoDdd) {
+        codigo = LeCodigoDdd(textoDdd);
+        if (!codigo)
+            return TResultadoPrefixos::CodigoDddIncorreto;
+    }
+    if (codigo)
+        GravaU16(imagem + ofsCodigoDdd, *codigo);
+    if (arvore)
+        GravaArvorePrefixos(imagem, *arvore);
     return TResultadoPrefixos::Gravado;
 }

@@ -73,12 +73,19 @@ std::string_view OperadoraDaEntrada(std::string_view entrada); // after the seco
 
 // The tree of a list, fixed prefixes included; nothing when the list needs
 // more nodes than the pool has free (22 besides the three reserved ones).
-// Entries whose prefix is not 1..7 digits are left out.
+// Nodes go where they were allocated while that fits; past that, nodes
+// that decide as one leaf become that leaf and nodes of equal contents are
+// stored once (several entries then refer to one node), so that the
+// decisions of a table never need more nodes than that table held, but for
+// the fixed prefixes' own nodes and marks. Entries whose prefix is not 1..7
+// digits are left out.
 std::optional<ArvorePrefixos> MontaArvorePrefixos(const std::vector<std::string>& lista);
 
-// The list a tree reads as, in ascending prefix order. A reference to a node
-// outside the pool, to a node already walked (a cycle or a shared node) or
-// below the seventh digit contributes nothing.
+// The list a tree reads as, in ascending prefix order. A node shared by
+// several entries lists under each of them. A reference to a node outside
+// the pool, back up its own way (a cycle) or below the seventh digit
+// contributes nothing, and the list stops at 10000 entries: such a list
+// misses numbers (see CobreTodosOsNumeros).
 std::vector<std::string> ListaDaArvore(const ArvorePrefixos& arvore);
 std::vector<std::string> CarregaArvorePrefixos(const std::uint8_t* imagem);
 
@@ -91,9 +98,23 @@ std::string CodigoDddParaTexto(std::uint16_t palavra);
 std::optional<std::uint16_t> LeCodigoDdd(std::string_view texto);
 constexpr std::uint16_t kSemCodigoDdd = 0xFFFF;
 
+// Whether each prefix begins with one listed prefix, exactly one: the list
+// says how every number is decided.
+constexpr long long kNumerosDeSeteDigitos = 10'000'000;
+bool CobreTodosOsNumeros(const std::vector<std::string>& lista);
+
+// What the user left as the window read it from the image: the list as the
+// tree read, the area-code edit as the stored code showed.
+struct TPrefixosIntactos {
+    bool lista = false;
+    bool codigoDdd = false;
+};
+
 // Everything the prefix window's Ok writes: the tree of the list and the
-// area code of the edit text, checked in that order. The image is written
-// only when both pass.
+// area code of the edit text, checked in that order. What the user left
+// intact stays in the image as it was stored, byte for byte, unchecked. A
+// changed list that misses numbers is refused like one that needs too many
+// nodes. The image is written only when both pass.
 enum class TResultadoPrefixos { Gravado, ExcessoDePrefixos, CodigoDddIncorreto };
 TResultadoPrefixos ConstroiArvorePrefixos(const std::vector<std::string>& lista, std::string_view textoDdd,
-                                          std::uint8_t* imagem);
+                                          std::uint8_t* imagem, TPrefixosIntactos intactos = {});

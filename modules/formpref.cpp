@@ -134,8 +134,10 @@ void TFormPref::FormShow()
 {
     ListaPrefixos = CarregaArvorePrefixos(ImagemAtual);
     std::sort(ListaPrefixos.begin(), ListaPrefixos.end());
+    listaLida_ = ListaPrefixos;
     MaskEdit1->SetText(QStringLiteral(" 0")
                        + QString::fromStdString(CodigoDddParaTexto(LeU16(ImagemAtual + ofsCodigoDdd))));
+    dddLido_ = MaskEdit1->Text();
     ListBox1->Clear();
     for (const std::string& entrada : ListaPrefixos)
         ListBox1->Items().Add(QString::fromStdString(std::string(PrefixoDaEntrada(entrada))));
@@ -426,7 +428,9 @@ void TFormPref::Button2Click()
 
 void TFormPref::OkButtonClick()
 {
-    switch (ConstroiArvorePrefixos(ListaPrefixos, MaskEdit1->Text().toStdString(), ImagemAtual)) {
+    // What the user did not change goes back as it was stored.
+    const TPrefixosIntactos intactos{ListaPrefixos == listaLida_, MaskEdit1->Text() == dddLido_};
+    switch (ConstroiArvorePrefixos(ListaPrefixos, MaskEdit1->Text().toStdString(), ImagemAtual, intactos)) {
     case TResultadoPrefixos::Gravado:
         SetModalResult(mrOk);
         break;

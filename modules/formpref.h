@@ -68,6 +68,9 @@ private:
     char CategoriaDoGrupo() const;
     std::string OperadoraDosControles() const;
 
+    // The list and the area-code text as the image showed them at opening.
+    std::vector<std::string> listaLida_;
+    QString dddLido_;
     // Set while the controls are filled by the program, so that their click
     // handlers change no entry.
     bool mostrando_ = false;

@@ -1,8 +1,16 @@
 // Fuzz target: the prefix-blocking area of an image (area code, root table,
 // nodes: image bytes 3478..3829) read back into the prefix list, and that
-// list built again; the printed report's walk of the same bytes too. Whatever the bytes, the read must end, list only
-// well-formed entries that do not overlap, and a list that covers every
-// number and fits must build into a tree that decides the same way.
+// list built again; the printed report's walk of the same bytes too.
+// Whatever the bytes (nodes shared by several entries included):
+// - the read ends and lists well-formed entries in order, none nested in
+//   another, at most 10000;
+// - a list that misses numbers (the walk stopped short) is never built: Ok
+//   with it changed is refused and leaves the image as it was;
+// - a list that covers every number builds whenever the table's own nodes
+//   did (counted as the builder must lay them out, see NosDaTabela), and
+//   the tree built decides every number as the list;
+// - what that tree reads back as builds into a tree deciding the same,
+//   which reads and builds back into itself byte for byte.
 #include "image/layout.h"
 #include "image/prefixos.h"
 #include "reports/prefixos.h"
@@ -11,7 +19,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,7 +38,7 @@ bool Sobrepoem(std::string_view a, std::string_view b) { return Comeca(a, b) || 
 
 void VerificaEntradas(const std::vector<std::string>& lista)
 {
-    Exige(lista.size() <= static_cast<size_t>(kEntradasRaizPrefixo + kNosPrefixo * kEntradasNoPrefixo));
+    Exige(lista.size() <= 10000);
     for (size_t i = 0; i < lista.size(); ++i) {
         const std::string_view prefixo = PrefixoDaEntrada(lista[i]);
         Exige(!prefixo.empty() && prefixo.size() <= static_cast<size_t>(kDigitosPrefixoMaximo));
@@ -73,15 +83,84 @@ bool CobreTudo(const std::vector<std::string>& lista)
     return cobertos == 10'000'000;
 }
 
-// Every pair of overlapping prefixes of the two lists carries the same
-// category and carrier.
+// The numbers a prefix begins, as a range of seven-digit numbers.
+struct Faixa {
+    long long inicio;
+    long long fim;
+    std::string_view decisao;
+};
+
+std::vector<Faixa> Faixas(const std::vector<std::string>& lista)
+{
+    std::vector<Faixa> faixas;
+    for (const std::string& entrada : lista) {
+        const std::string_view prefixo = PrefixoDaEntrada(entrada);
+        long long inicio = 0;
+        long long tamanho = 1;
+        for (char c : prefixo)
+            inicio = inicio * 10 + (c - '0');
+        for (size_t i = prefixo.size(); i < static_cast<size_t>(kDigitosPrefixoMaximo); ++i) {
+            inicio *= 10;
+            tamanho *= 10;
+        }
+        faixas.push_back({inicio, inicio + tamanho, std::string_view(entrada).substr(prefixo.size())});
+    }
+    return faixas;
+}
+
+// Every pair of overlapping prefixes of the two lists (each in order, none
+// nested) carries the same category and carrier.
 void MesmasDecisoes(const std::vector<std::string>& a, const std::vector<std::string>& b)
 {
-    for (const std::string& x : a)
-        for (const std::string& y : b)
-            if (Sobrepoem(PrefixoDaEntrada(x), PrefixoDaEntrada(y)))
-                Exige(x.substr(x.find('-')) == y.substr(y.find('-')));
+    const std::vector<Faixa> fa = Faixas(a);
+    const std::vector<Faixa> fb = Faixas(b);
+    for (size_t i = 0, j = 0; i < fa.size() && j < fb.size();) {
+        if (std::max(fa[i].inicio, fb[j].inicio) < std::min(fa[i].fim, fb[j].fim))
+            Exige(fa[i].decisao == fb[j].decisao);
+        if (fa[i].fim <= fb[j].fim)
+            ++i;
+        else
+            ++j;
+    }
 }
+
+// The nodes a table whose walk covers every number holds, as the builder
+// must lay its decisions out: once for each kind of place a node is met in
+// (below "90" and its digits, below "00" and "0800" the fixed prefixes mark
+// leaves; elsewhere not), the nodes at "00", "08" and "080" not counted,
+// since they have reserved places of their own.
+char Lugar(const std::string& caminho)
+{
+    if (caminho == "90")
+        return 'A';
+    const bool marcado = (caminho.size() == 3 && (Comeca(caminho, "90") || Comeca(caminho, "00"))) || caminho == "0800";
+    return marcado ? 'B' : 'P';
+}
+
+void ContaNos(const ArvorePrefixos& arvore, std::uint8_t referencia, const std::string& caminho,
+              std::set<std::pair<int, char>>& nos)
+{
+    const int no = NoDaReferencia(referencia);
+    Exige(no >= 0 && caminho.size() < static_cast<size_t>(kDigitosPrefixoMaximo));
+    if (caminho != "00" && caminho != "08" && caminho != "080")
+        nos.insert({no, Lugar(caminho)});
+    for (int d = 0; d < kEntradasNoPrefixo; ++d) {
+        const std::uint8_t entrada = arvore.nos[kEntradasNoPrefixo * no + d];
+        if (EhReferenciaNo(entrada))
+            ContaNos(arvore, entrada, caminho + static_cast<char>('0' + d), nos);
+    }
+}
+
+size_t NosDaTabela(const ArvorePrefixos& arvore)
+{
+    std::set<std::pair<int, char>> nos;
+    for (int r = 0; r < kEntradasRaizPrefixo; ++r)
+        if (EhReferenciaNo(arvore.raiz[r]))
+            ContaNos(arvore, arvore.raiz[r], {static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)}, nos);
+    return nos.size();
+}
+
+constexpr size_t kNosLivres = kNosPrefixo - 3;
 
 } // namespace
 
@@ -97,13 +176,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     VerificaEntradas(lida);
     VerificaRelatorio(PrefixosDaTabela(imagem.data()));
 
+    if (!CobreTudo(lida)) {
+        auto depois = imagem;
+        Exige(ConstroiArvorePrefixos(lida, " 0", depois.data()) == TResultadoPrefixos::ExcessoDePrefixos);
+        Exige(depois == imagem);
+        return 0;
+    }
     const auto arvore = MontaArvorePrefixos(lida);
-    if (!arvore || !CobreTudo(lida))
+    if (NosDaTabela(LeArvorePrefixos(imagem.data())) <= kNosLivres)
+        Exige(arvore.has_value());
+    if (!arvore)
         return 0;
     const std::vector<std::string> relida = ListaDaArvore(*arvore);
     VerificaEntradas(relida);
     Exige(CobreTudo(relida));
     MesmasDecisoes(lida, relida);
-    Exige(MontaArvorePrefixos(relida) == arvore);
+
+    const auto segunda = MontaArvorePrefixos(relida);
+    Exige(segunda.has_value());
+    const std::vector<std::string> terceira = ListaDaArvore(*segunda);
+    Exige(CobreTudo(terceira));
+    MesmasDecisoes(lida, terceira);
+    Exige(MontaArvorePrefixos(terceira) == segunda);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,15 @@ Lista Divide(Lista lista, const std::string& prefixo, const std::map<std::string
 Lista Ordenada(Lista lista)
 {
     std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+// The list with the entry of `prefixo` given another decision.
+Lista Com(Lista lista, const std::string& prefixo, const std::string& decisao)
+{
+    for (std::string& entrada : lista)
+        if (PrefixoDaEntrada(entrada) == prefixo)
+            entrada = prefixo + "-" + decisao;
     return lista;
 }
 
@@ -162,6 +172,62 @@ std::uint8_t* No(ArvorePrefixos& arvore, int no) { return arvore.nos.data() + 10
 // prefixes under 1 can be refined.
 Lista PadraoCom1Dividido() { return Divide(ListaPrefixosPadrao(), "1"); }
 
+// "1", "2" and "3" split, and then the first `nos` of "10".."39" split with
+// one child given a decision of its own: one node each, all alike when
+// `iguais`, else each unlike every other (child digit and decision differ).
+Lista ListaDeNos(int nos, bool iguais)
+{
+    static const char* const decisoes[] = {"4-0", "3-0", "2-0"};
+    Lista lista = Divide(Divide(Divide(ListaPrefixosPadrao(), "1"), "2"), "3");
+    for (int i = 10; i < 10 + nos; ++i) {
+        const std::string prefixo = std::to_string(i);
+        const std::string filho = prefixo + (iguais ? '5' : static_cast<char>('0' + i % 10));
+        lista = Divide(lista, prefixo, {{filho, iguais ? "4-0" : decisoes[i / 10 - 1]}});
+    }
+    return lista;
+}
+Lista NosDiferentes(int nos) { return ListaDeNos(nos, false); }
+Lista NosIguais(int nos) { return ListaDeNos(nos, true); }
+
+// The nodes a tree uses besides the reserved ones: the references found in
+// the root and in the nodes.
+size_t NosUsados(const ArvorePrefixos& arvore)
+{
+    std::set<std::uint8_t> referencias;
+    for (std::uint8_t entrada : arvore.raiz)
+        if (NoDaReferencia(entrada) >= 3)
+            referencias.insert(entrada);
+    for (std::uint8_t entrada : arvore.nos)
+        if (NoDaReferencia(entrada) >= 3)
+            referencias.insert(entrada);
+    return referencias.size();
+}
+
+// The prefixes whose leaves the fixed prefixes mark: a mark anywhere else
+// would reach the exchange as a decision it was never given.
+bool PodeTerMarca(const std::string& prefixo)
+{
+    return prefixo.rfind("90", 0) == 0 || prefixo.rfind("00", 0) == 0 || prefixo.rfind("0800", 0) == 0;
+}
+
+void MarcasSoNosPrefixosFixos(const ArvorePrefixos& arvore, std::uint8_t entrada, const std::string& prefixo)
+{
+    if (!EhReferenciaNo(entrada)) {
+        EXPECT_TRUE(!(entrada & kMarcaPrefixo) || PodeTerMarca(prefixo)) << prefixo << " is marked";
+        return;
+    }
+    const int no = NoDaReferencia(entrada);
+    ASSERT_GE(no, 0);
+    for (int d = 0; d < kEntradasNoPrefixo; ++d)
+        MarcasSoNosPrefixosFixos(arvore, arvore.nos[10 * no + d], prefixo + static_cast<char>('0' + d));
+}
+
+void MarcasSoNosPrefixosFixos(const ArvorePrefixos& arvore)
+{
+    for (int r = 0; r < kEntradasRaizPrefixo; ++r)
+        MarcasSoNosPrefixosFixos(arvore, arvore.raiz[r], {static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)});
+}
+
 } // namespace
 
 TEST(PrefixosConstrucao, DefaultListUsesOnlyTheReservedNodesAndReadsBackWhole)
@@ -259,19 +325,116 @@ INSTANTIATE_TEST_SUITE_P(Casos, PrefixosListas, ::testing::Values(
                      {{"1234567", "4-0"}})}),
     [](const auto& linha) { return std::string(linha.param.caso); });
 
-// A list needing one node more than the pool's 22: every entry is still
-// tried, nothing is built.
+// A list needing one node more than the pool's 22, each node unlike the
+// others: every entry is still tried, nothing is built.
 TEST(PrefixosConstrucao, TheTwentyThirdNodeOverflows)
 {
-    const auto precisando = [](int nos) {
-        Lista lista = Divide(Divide(Divide(ListaPrefixosPadrao(), "1"), "2"), "3");
-        for (int i = 0; i < nos; ++i)
-            lista = Divide(lista, std::to_string(10 + i), {{std::to_string(10 + i) + "5", "4-0"}});
-        return lista;
-    };
-    EXPECT_TRUE(MontaArvorePrefixos(precisando(22)).has_value());
-    EXPECT_FALSE(MontaArvorePrefixos(precisando(23)).has_value());
+    EXPECT_TRUE(MontaArvorePrefixos(NosDiferentes(22)).has_value());
+    EXPECT_FALSE(MontaArvorePrefixos(NosDiferentes(23)).has_value());
 }
+
+// Lists whose nodes, one per allocation, overflow the pool, while their
+// decisions fit: nodes that decide as one leaf become that leaf and equal
+// nodes are stored once. Each case with the nodes it then needs besides the
+// reserved ones; each must decide as listed, read back, and carry the
+// fixed prefixes' marks nowhere else.
+struct CasoCompartilhado {
+    const char* caso;
+    Lista lista;
+    size_t nos;
+};
+
+void PrintTo(const CasoCompartilhado& caso, std::ostream* os) { *os << caso.caso; }
+
+class PrefixosCompartilhados : public ::testing::TestWithParam<CasoCompartilhado> {};
+
+TEST_P(PrefixosCompartilhados, EqualNodesStoredOnce)
+{
+    const CasoCompartilhado& caso = GetParam();
+    VerificaConstrucao(caso.lista);
+    const auto arvore = MontaArvorePrefixos(caso.lista);
+    ASSERT_TRUE(arvore);
+    EXPECT_EQ(NosUsados(*arvore), caso.nos);
+    MarcasSoNosPrefixosFixos(*arvore);
+}
+
+// Under "4455" a node like those of "10".."32", one digit deeper.
+Lista ComNoMaisFundo(Lista lista)
+{
+    lista = Divide(Divide(Divide(lista, "4"), "44"), "445", {{"4455", "4-0"}});
+    return lista;
+}
+
+// "34" split with "340" blocked, then "345" split: allocated, the node of
+// "34" is filled blocked, so "345" gets a node of ten equal leaves.
+Lista ComNoUniforme(Lista lista) { return Divide(Divide(lista, "34", {{"340", "4-0"}}), "345"); }
+
+INSTANTIATE_TEST_SUITE_P(Casos, PrefixosCompartilhados, ::testing::Values(
+    CasoCompartilhado{"VinteETresIguais", NosIguais(23), 1},
+    CasoCompartilhado{"TodosOsDoisDigitosIguais", NosIguais(30), 1},
+    CasoCompartilhado{"IgualEmOutraProfundidade", ComNoMaisFundo(NosIguais(23)), 2},
+    CasoCompartilhado{"NoUniformeViraFolha", ComNoUniforme(NosIguais(23)), 2},
+    // Below "90" the leaves carry the mark: that node is not the others'.
+    CasoCompartilhado{"AbaixoDe90AParte", Divide(Divide(Divide(NosIguais(23), "9"), "90", {{"905", "4-0"}}), "91",
+                                                 {{"915", "4-0"}}), 2},
+    CasoCompartilhado{"AbaixoDe00AParte", Divide(Divide(Com(NosIguais(23), "00", "0-0"), "00"), "005",
+                                                 {{"0055", "4-0"}}), 2},
+    // The node of "0800" is marked; the one below it is the others'.
+    CasoCompartilhado{"AbaixoDe0800AParte",
+                      Divide(Divide(Divide(Divide(Com(NosIguais(23), "08", "0-0"), "08"), "080"), "0800"), "08005",
+                             {{"080055", "4-0"}}),
+                      2},
+    CasoCompartilhado{"DiferentesNaoSeJuntam", Divide(NosIguais(23), "33", {{"331", "1-2"}}), 2}),
+    [](const auto& linha) { return std::string(linha.param.caso); });
+
+// Tables as an exchange may store them, with nodes that several entries
+// share: the list they read as builds (with no more nodes than the table
+// holds besides the reserved ones) and decides as the table does.
+struct CasoTabelaCompartilhada {
+    const char* caso;
+    void (*altera)(ArvorePrefixos&);
+};
+
+void PrintTo(const CasoTabelaCompartilhada& caso, std::ostream* os) { *os << caso.caso; }
+
+class PrefixosTabelaCompartilhada : public ::testing::TestWithParam<CasoTabelaCompartilhada> {};
+
+TEST_P(PrefixosTabelaCompartilhada, ReadListBuildsWithinTheTablesNodes)
+{
+    ArvorePrefixos arvore = MontaArvorePrefixos(NosDiferentes(22)).value_or(ArvorePrefixos{});
+    GetParam().altera(arvore);
+    const Lista lida = ListaDaArvore(arvore);
+    ASSERT_TRUE(CobreTodosOsNumeros(lida));
+    for (const std::string& entrada : lida)
+        EXPECT_TRUE(ArvoreDecide(arvore, std::string(PrefixoDaEntrada(entrada)), Valor(entrada))) << entrada;
+    VerificaConstrucao(lida);
+    const auto construida = MontaArvorePrefixos(lida);
+    ASSERT_TRUE(construida);
+    EXPECT_LE(NosUsados(*construida), NosUsados(arvore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PrefixosTabelaCompartilhada, ::testing::Values(
+    // All 25 nodes in use, ten of them reached from two root entries.
+    CasoTabelaCompartilhada{"TodosOsNosUsados",
+                            [](ArvorePrefixos& a) {
+                                for (int r = 40; r < 50; ++r)
+                                    a.raiz[r] = static_cast<std::uint8_t>(131 + r - 40);
+                            }},
+    // One node under every two-digit prefix but the fixed ones.
+    CasoTabelaCompartilhada{"UmNoParaQuaseTodos",
+                            [](ArvorePrefixos& a) {
+                                for (int r = 10; r < 100; ++r)
+                                    if (r != 90)
+                                        a.raiz[r] = 140;
+                            }},
+    // A node referred to from inside another node and from the root.
+    CasoTabelaCompartilhada{"EmDuasProfundidades",
+                            [](ArvorePrefixos& a) {
+                                No(a, 3)[7] = 150;
+                                a.raiz[55] = 150;
+                                a.raiz[56] = 150;
+                            }}),
+    [](const auto& linha) { return std::string(linha.param.caso); });
 
 // Random partitions from a fixed seed: split prefixes at random depths with
 // decisions from a small set, so that equal siblings (which read back as
@@ -528,12 +691,8 @@ TEST(PrefixosGravacao, WritesTheTreeAndTheCodeOnlyWhenBothPass)
     std::vector<std::uint8_t> original(kTamanhoImagem);
     for (int i = 0; i < kTamanhoImagem; ++i)
         original[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    Lista cheia = Divide(Divide(Divide(ListaPrefixosPadrao(), "1"), "2"), "3");
-    for (int i = 10; i < 33; ++i)
-        cheia = Divide(cheia, std::to_string(i), {{std::to_string(i) + "5", "4-0"}});
-
     auto imagem = original;
-    EXPECT_EQ(ConstroiArvorePrefixos(cheia, " 011", imagem.data()), TResultadoPrefixos::ExcessoDePrefixos);
+    EXPECT_EQ(ConstroiArvorePrefixos(NosDiferentes(23), " 011", imagem.data()), TResultadoPrefixos::ExcessoDePrefixos);
     EXPECT_EQ(imagem, original);
     EXPECT_EQ(ConstroiArvorePrefixos(ListaPrefixosPadrao(), " 01", imagem.data()),
               TResultadoPrefixos::CodigoDddIncorreto);
@@ -547,6 +706,74 @@ TEST(PrefixosGravacao, WritesTheTreeAndTheCodeOnlyWhenBothPass)
     esperada[3479] = 0x12;
     GravaArvorePrefixos(esperada.data(), ArvorePadrao());
     EXPECT_EQ(imagem, esperada);
+}
+
+// What the user left as read goes back as stored, byte for byte, whatever
+// the stored bytes are; what the user changed is built and checked. A list
+// that misses numbers (its table's walk stopped short) is never built.
+TEST(PrefixosGravacao, WhatTheUserLeftIntactStaysAsStored)
+{
+    const auto ciclo = [](std::vector<std::uint8_t>& imagem) {
+        ArvorePrefixos arvore = LeArvorePrefixos(imagem.data());
+        arvore.raiz[55] = 131;
+        std::fill_n(No(arvore, 3), 10, 131);
+        GravaArvorePrefixos(imagem.data(), arvore);
+    };
+    std::vector<std::uint8_t> original(kTamanhoImagem, 0);
+    ASSERT_EQ(ConstroiArvorePrefixos(NosIguais(23), " 011", original.data()), TResultadoPrefixos::Gravado);
+    ciclo(original);
+    original[3478] = 0xB1; // a code the edit cannot show as stored
+    original[3479] = 0x0F;
+    const Lista lida = CarregaArvorePrefixos(original.data());
+    ASSERT_FALSE(CobreTodosOsNumeros(lida));
+
+    auto imagem = original;
+    EXPECT_EQ(ConstroiArvorePrefixos(lida, " 0", imagem.data(), {true, true}), TResultadoPrefixos::Gravado);
+    EXPECT_EQ(imagem, original);
+
+    EXPECT_EQ(ConstroiArvorePrefixos(lida, " 0123", imagem.data(), {true, false}), TResultadoPrefixos::Gravado);
+    auto esperada = original;
+    esperada[3478] = 0x3F;
+    esperada[3479] = 0x12;
+    EXPECT_EQ(imagem, esperada);
+
+    imagem = original;
+    EXPECT_EQ(ConstroiArvorePrefixos(lida, " 01", imagem.data(), {true, false}),
+              TResultadoPrefixos::CodigoDddIncorreto);
+    EXPECT_EQ(imagem, original);
+    for (const Lista& mudada : {lida, Lista(lida.begin() + 1, lida.end())}) {
+        EXPECT_EQ(ConstroiArvorePrefixos(mudada, " 0123", imagem.data(), {false, true}),
+                  TResultadoPrefixos::ExcessoDePrefixos);
+        EXPECT_EQ(imagem, original);
+    }
+
+    // The same table without the cycle covers every number: changed, it is
+    // built, the stored code kept.
+    std::vector<std::uint8_t> inteira(kTamanhoImagem, 0);
+    ASSERT_EQ(ConstroiArvorePrefixos(NosIguais(23), " 011", inteira.data()), TResultadoPrefixos::Gravado);
+    const Lista mudada = Divide(CarregaArvorePrefixos(inteira.data()), "6", {{"64", "3-2"}});
+    imagem = inteira;
+    EXPECT_EQ(ConstroiArvorePrefixos(mudada, " 0", imagem.data(), {false, true}), TResultadoPrefixos::Gravado);
+    EXPECT_EQ(CarregaArvorePrefixos(imagem.data()), mudada);
+    EXPECT_EQ(LeU16(imagem.data() + ofsCodigoDdd), 0x11FF);
+}
+
+TEST(PrefixosGravacao, ListsThatCoverEveryNumber)
+{
+    const std::pair<Lista, bool> casos[] = {
+        {ListaPrefixosPadrao(), true},
+        {NosIguais(23), true},
+        {{"0-0-0", "1-0-0", "2-0-0", "3-0-0", "4-0-0", "5-0-0", "6-0-0", "7-0-0", "8-0-0"}, false},
+        {{"0-0-0", "1-0-0", "2-0-0", "3-0-0", "4-0-0", "5-0-0", "6-0-0", "7-0-0", "8-0-0", "9-0-0", "95-0-0"}, false},
+        // Nested, yet the counts add up.
+        {{"0-0-0", "1-0-0", "2-0-0", "3-0-0", "4-0-0", "5-0-0", "6-0-0", "7-0-0", "8-0-0", "88-0-0", "90-0-0",
+          "91-0-0", "92-0-0", "93-0-0", "94-0-0", "95-0-0", "96-0-0", "97-0-0", "98-0-0"},
+         false},
+        {{"0-0-0", "1-0-0", "2-0-0", "3-0-0", "4-0-0", "5-0-0", "6-0-0", "7-0-0", "8-0-0", "9x-0-0"}, false},
+        {{}, false},
+    };
+    for (const auto& [lista, cobre] : casos)
+        EXPECT_EQ(CobreTodosOsNumeros(lista), cobre) << ::testing::PrintToString(lista);
 }
 
 // The seed inputs of the read-back fuzz target (tests/fuzz/prefixos.cpp):

@@ -1,5 +1,6 @@
 // Prefix blocking window: opened through its entry, used with the mouse and
 // the keyboard, and judged by the bytes Ok leaves in the image.
+#include "image/layout.h"
 #include "image/padrao.h"
 #include "image/prefixos.h"
 #include "modules/entradas.h"
@@ -12,10 +13,12 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -408,12 +411,17 @@ void PrintTo(const CasoRecusa& caso, std::ostream* os) { *os << caso.caso; }
 
 class PrefixosRecusa : public ::testing::TestWithParam<CasoRecusa> {};
 
-// A list that needs all 22 free nodes.
+// A list that needs all 22 free nodes, each unlike the others ("10".."31"
+// split, one child of each with its own decision: blocked under 1, DDI
+// under 2, DDD under 3).
 Lista Cheia()
 {
+    static const char* const decisoes[] = {"4-0", "3-0", "2-0"};
     Lista lista = Divide(Divide(Divide(Padrao(), "1"), "2"), "3");
-    for (int i = 10; i < 32; ++i)
-        lista = Divide(lista, std::to_string(i), {{std::to_string(i) + "5", "4-0"}});
+    for (int i = 10; i < 32; ++i) {
+        const std::string prefixo = std::to_string(i);
+        lista = Divide(lista, prefixo, {{prefixo + static_cast<char>('0' + i % 10), decisoes[i / 10 - 1]}});
+    }
     return lista;
 }
 
@@ -445,7 +453,7 @@ TEST_P(PrefixosRecusa, OkRefusedWindowStaysImageUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PrefixosRecusa, ::testing::Values(
-    CasoRecusa{"NosEsgotados", Cheia(), [](TFormPref* j) { DigitaPrefixo(j, "335"); ClicaCategoria(j, 4); },
+    CasoRecusa{"NosEsgotados", Cheia(), [](TFormPref* j) { DigitaPrefixo(j, "335"); ClicaCategoria(j, 1); },
                "Excesso de prefixos expandidos, será necessário reduzir alguns prefixos.", "Erro", nullptr},
     CasoRecusa{"CodigoDeUmDigito", Padrao(), [](TFormPref* j) { DigitaDdd(j, "1"); }, "Código DDD está incorreto.",
                "Erro", "MaskEdit1"},
@@ -486,6 +494,141 @@ TEST(PrefixosJanela, ScreenshotOfTheTodosDialog)
         input::Click(j->Button1);
     });
     EXPECT_TRUE(QFile::exists(todos));
+}
+
+// Stored tables that Ok with nothing changed must take back as they are:
+// no message, the window closed, every byte as stored.
+struct CasoIntacto {
+    const char* caso;
+    void (*altera)(ArvorePrefixos&);
+    std::uint16_t ddd = 0x11FF;
+};
+
+void PrintTo(const CasoIntacto& caso, std::ostream* os) { *os << caso.caso; }
+
+std::uint8_t* No(ArvorePrefixos& arvore, int no) { return arvore.nos.data() + 10 * no; }
+
+// The table of Cheia() with `altera` applied, and an area code.
+std::vector<std::uint8_t> ImagemAlterada(void (*altera)(ArvorePrefixos&), std::uint16_t ddd = 0x11FF)
+{
+    auto imagem = ImagemCom(Cheia(), " 011");
+    ArvorePrefixos arvore = LeArvorePrefixos(imagem.data());
+    altera(arvore);
+    GravaArvorePrefixos(imagem.data(), arvore);
+    GravaU16(imagem.data() + ofsCodigoDdd, ddd);
+    return imagem;
+}
+
+// Nodes 3..12 (those of "10".."19") also under "40".."49": all 25 in use.
+void TodosOsNosUsados(ArvorePrefixos& a)
+{
+    for (int r = 40; r < 50; ++r)
+        a.raiz[r] = static_cast<std::uint8_t>(131 + r - 40);
+}
+
+// The node of "19" under every two-digit prefix but the fixed ones: nearly
+// 900 prefixes listed.
+void UmNoParaQuaseTodos(ArvorePrefixos& a)
+{
+    for (int r = 10; r < 100; ++r)
+        if (r != 90)
+            a.raiz[r] = 140;
+}
+
+void Ciclo(ArvorePrefixos& a)
+{
+    a.raiz[55] = 131;
+    std::fill_n(No(a, 3), 10, 131);
+}
+
+class PrefixosIntactos : public ::testing::TestWithParam<CasoIntacto> {};
+
+TEST_P(PrefixosIntactos, UntouchedOkKeepsEveryByte)
+{
+    auto imagem = ImagemAlterada(GetParam().altera, GetParam().ddd);
+    const auto antes = imagem;
+    const Resultado r = Abre(imagem, [](TFormPref* j) {
+        ClicaItem(j, "05");
+        EXPECT_EQ(Focado(j), "ListBox1");
+        input::Accelerator('k');
+    });
+    EXPECT_FALSE(r.aberta);
+    EXPECT_TRUE(r.caixas.empty()) << r.caixas.front().text.toStdString();
+    EXPECT_EQ(Diferencas(antes, imagem), std::vector<int>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, PrefixosIntactos, ::testing::Values(
+    CasoIntacto{"TodosOsNosUsadosECompartilhados", TodosOsNosUsados},
+    CasoIntacto{"UmNoParaQuaseTodos", UmNoParaQuaseTodos},
+    // Four levels of nodes under every prefix: more than the list holds.
+    CasoIntacto{"MaisPrefixosDoQueALista",
+                [](ArvorePrefixos& a) {
+                    for (int r = 10; r < 100; ++r)
+                        if (r != 90)
+                            a.raiz[r] = 131;
+                    std::fill_n(No(a, 3), 10, 132);
+                    std::fill_n(No(a, 4), 10, 133);
+                    std::fill_n(No(a, 5), 9, 0x40);
+                }},
+    CasoIntacto{"Ciclo", Ciclo},
+    CasoIntacto{"ReferenciaForaDosNos", [](ArvorePrefixos& a) { a.raiz[55] = 200; }},
+    // Codes the edit cannot show as stored.
+    CasoIntacto{"CodigoDeUmDigito", [](ArvorePrefixos&) {}, 0x1FFF},
+    CasoIntacto{"CodigoComNibbleInvalido", [](ArvorePrefixos&) {}, 0x0FB1}),
+    [](const auto& linha) { return std::string(linha.param.caso); });
+
+// A change the user makes in a table with shared nodes is built: the image
+// then reads back as the list the window had, the area code as stored.
+TEST(PrefixosJanela, ChangeInASharedTableIsBuiltAsListed)
+{
+    const std::pair<void (*)(ArvorePrefixos&), const char*> casos[] = {
+        {TodosOsNosUsados, "05"},   // every node in use: a change that needs none
+        {UmNoParaQuaseTodos, "443"}, // "44" gets a node of its own
+    };
+    for (const auto& [altera, prefixo] : casos) {
+        auto imagem = ImagemAlterada(altera);
+        const auto antes = imagem;
+        Lista lista;
+        const Resultado r = Abre(imagem, [&](TFormPref* j) {
+            ClicaItem(j, prefixo);
+            ClicaCategoria(j, 1);
+            lista = j->ListaPrefixos;
+            Ok(j);
+        });
+        EXPECT_FALSE(r.aberta);
+        EXPECT_TRUE(r.caixas.empty());
+        EXPECT_NE(std::find(lista.begin(), lista.end(), std::string(prefixo) + "-1-0"), lista.end());
+        EXPECT_EQ(CarregaArvorePrefixos(imagem.data()), lista);
+        for (int i : Diferencas(antes, imagem))
+            EXPECT_TRUE(i >= ofsPrefixosRaiz && i < ofsPrefixosNos + 250) << i;
+    }
+}
+
+// A table whose walk stopped short (here a cycle under "55") lists fewer
+// numbers than the exchange decides: changed, it is refused as too many
+// prefixes, and the image stays; "Padrão" then gives a list Ok writes.
+TEST(PrefixosJanela, ChangeInATableReadShortIsRefused)
+{
+    auto imagem = ImagemAlterada(Ciclo);
+    const auto antes = imagem;
+    const Resultado r = Abre(imagem, [&](TFormPref* j) {
+        ClicaItem(j, "7");
+        ClicaCategoria(j, 4);
+        Ok(j);
+        EXPECT_TRUE(j->isVisible());
+        EXPECT_EQ(Diferencas(antes, imagem), std::vector<int>{});
+        input::Click(j->Button2);
+        Ok(j);
+    }, {IDOK, IDYES});
+    EXPECT_FALSE(r.aberta);
+    ASSERT_EQ(r.caixas.size(), 2u);
+    EXPECT_EQ(r.caixas[0].text,
+              QString::fromUtf8("Excesso de prefixos expandidos, será necessário reduzir alguns prefixos."));
+    EXPECT_EQ(r.caixas[0].caption, "Erro");
+    EXPECT_EQ(r.caixas[1].text, QString::fromUtf8("Confirma aplicação do padrão ?"));
+    auto esperada = antes;
+    GravaArvorePrefixos(esperada.data(), MontaArvorePrefixos(Padrao()).value());
+    EXPECT_EQ(Diferencas(esperada, imagem), std::vector<int>{});
 }
 
 // A node that two entries of the root share (as the exchange may store it)
