@@ -59,6 +59,8 @@ std::uint8_t BitsDaOperadora(std::string_view digitos)
 
 int Digito(char c) { return c - '0'; }
 
+constexpr long long kNumerosDeSeteDigitos = 10'000'000;
+
 // An entry while a tree is built: a leaf value (below 128) or 128 plus a
 // node number, which may run past the pool until the tree is laid out in it.
 using NoConstrucao = std::array<int, kEntradasNoPrefixo>;

@@ -98,9 +98,8 @@ std::string CodigoDddParaTexto(std::uint16_t palavra);
 std::optional<std::uint16_t> LeCodigoDdd(std::string_view texto);
 constexpr std::uint16_t kSemCodigoDdd = 0xFFFF;
 
-// Whether each prefix begins with one listed prefix, exactly one: the list
-// says how every number is decided.
-constexpr long long kNumerosDeSeteDigitos = 10'000'000;
+// Whether every number begins with exactly one listed prefix, so that the
+// list says how each number is decided.
 bool CobreTodosOsNumeros(const std::vector<std::string>& lista);
 
 // What the user left as the window read it from the image: the list as the
