@@ -810,6 +810,17 @@ TEST(PrefixosCorpus, SeedFilesAreTheseTrees)
              for (int no = 3; no < 24; ++no)
                  std::fill_n(No(a, no), 10, static_cast<std::uint8_t>(129 + no));
          })},
+        // Every node in use, ten of them shared by two root entries.
+        {"todos_os_nos", area(NosDiferentes(22), " 011", [](ArvorePrefixos& a) {
+             for (int r = 40; r < 50; ++r)
+                 a.raiz[r] = static_cast<std::uint8_t>(131 + r - 40);
+         })},
+        // One node under nearly every two-digit prefix: 890 entries listed.
+        {"no_compartilhado", area(NosDiferentes(22), " 011", [](ArvorePrefixos& a) {
+             for (int r = 10; r < 100; ++r)
+                 if (r != 90)
+                     a.raiz[r] = 140;
+         })},
     };
     const std::string pasta = TRIVANTO_SOURCE_DIR "/tests/fuzz/corpus/prefixos/";
     const bool escreve = std::getenv("TRIVANTO_ESCREVE_CORPUS") != nullptr;
