@@ -18,14 +18,15 @@
 
 namespace {
 
-// The text of a PDF as pdftotext reads it back.
+// The text of a PDF as pdftotext reads it back, ligatures as their letters
+// (a path with "fi" or "fl" in it is drawn with the ligature's glyph).
 QString TextoDoPdf(const QString& pdf)
 {
     QProcess processo;
     processo.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, "-"});
     if (!processo.waitForFinished(-1) || processo.exitCode() != 0)
         return QString();
-    return QString::fromUtf8(processo.readAllStandardOutput());
+    return QString::fromUtf8(processo.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
 // Draws every page as a PNG file <prefixo>-NN.png; the number of files.
