@@ -2,23 +2,33 @@
 // and rows), growth of columns and rows, quoted multi-line values and the
 // kind of paste; the second byte the target cell (-1 to 4 each way).
 // - Text paste (bit 7 clear): the rest is UTF-8 text given to PasteText,
-//   then pasted again into a selection of a second grid with the smart fill.
-//   The count of visited cells is the count of values, the grid never
-//   shrinks, and grows only where growth is on.
+//   then pasted again, through the clipboard and with the smart fill, into
+//   a second grid whose cells already hold texts, the selection running
+//   from the target cell to the grid's last one. The count of visited
+//   cells is the count of values, the grid never shrinks, and grows only
+//   where growth is on. The fill writes inside the selection only: every
+//   other cell holds what the paste alone leaves there.
 // - Private paste (bit 7 set): the rest is the clipboard block of the cell
 //   format, raw, or (when it starts with a zero byte) a valid block of a
 //   sample grid overwritten by the triples that follow (two bytes of
 //   position, one of value). It loads or raises the reading error, and
 //   every cell of the grid reads afterwards.
+// A paste may end with the errors it is documented to raise (a series
+// value that does not convert, the grid's own error, a block that does not
+// read); in the program the command's guard shows them in the error box,
+// here they are outcomes and the grid is checked as after any paste.
 #include "tests/fuzz/support/fuzz.h"
 
 #include "grid/cellstream.h"
 #include "grid/extgrid.h"
+#include "image/conversao.h"
 
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,6 +62,31 @@ void Prepare(TExtStringGrid& grid, const Settings& s)
     nav.AllowFmtClipboard = true;
     nav.AllowRTFClipboard = true;
     nav.AllowSmartClipboard = true;
+}
+
+// Runs a paste as the program's command guard does: a documented error
+// ends it; anything else escapes and is a finding.
+template <typename Paste>
+void Guarded(Paste&& paste)
+{
+    try {
+        paste();
+    } catch (const EConvertError&) {
+        // A date or time series whose values do not convert.
+    } catch (const EExtGridError&) {
+        // A paste the grid cannot hold.
+    } catch (const EReadError&) {
+        // A private block that does not follow the stream's layout; the
+        // cells read before the fault stay.
+    }
+}
+
+// Texts a fill could not mistake for a series: a letter and a number.
+void FillWithTexts(TExtStringGrid& grid)
+{
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            grid.SetCells(c, r, QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r));
 }
 
 void CheckEveryCellReads(TExtStringGrid& grid)
@@ -92,13 +127,27 @@ void PasteTextCase(const Settings& s, const QString& text)
     FuzzCheck(s.rowGrow || grid.RowCount() == s.rows, "no rows added with row growth off");
     CheckEveryCellReads(grid);
 
-    // Through the clipboard into a selection, with the smart fill.
+    // Through the clipboard into a selection, with the smart fill, beside
+    // the same text pasted alone.
     QGuiApplication::clipboard()->setText(text);
+    const QString pasted = QGuiApplication::clipboard()->text();
+    TExtStringGrid alone;
     TExtStringGrid second;
-    Prepare(second, s);
-    second.SetSelection({0, 0, s.cols - 1, s.rows - 1});
-    second.PasteIntoSelection();
+    for (TExtStringGrid* g : {&alone, &second}) {
+        Prepare(*g, s);
+        FillWithTexts(*g);
+    }
+    second.SetSelection({std::clamp(s.col, 0, s.cols - 1), std::clamp(s.row, 0, s.rows - 1), s.cols - 1, s.rows - 1});
+    const TGridRect sel = second.Selection();
+    alone.PasteText(sel.Left, sel.Top, pasted);
+    Guarded([&] { second.PasteIntoSelection(); });
     CheckEveryCellReads(second);
+    FuzzCheck(second.ColCount() == alone.ColCount() && second.RowCount() == alone.RowCount(),
+              "the fill leaves the grid's size to the paste");
+    for (int r = 0; r < second.RowCount(); ++r)
+        for (int c = 0; c < second.ColCount(); ++c)
+            FuzzCheck(sel.Contains(c, r) || second.Cells(c, r) == alone.Cells(c, r),
+                      "cells outside the selection hold what the paste left");
 }
 
 QByteArray SampleBlock()
@@ -135,12 +184,10 @@ void PasteCellsCase(const Settings& s, const QByteArray& block)
     auto* mime = new QMimeData;
     mime->setData(TExtStringGrid::CellsMimeType(), block);
     QGuiApplication::clipboard()->setMimeData(mime);
-    try {
+    Guarded([&] {
         FuzzCheck(grid.PasteFromClipboard(std::max(s.col, 0), std::max(s.row, 0)) == 0,
                   "a cell-format paste counts no cells");
-    } catch (const EReadError&) {
-        // The cells read before the fault stay.
-    }
+    });
     CheckEveryCellReads(grid);
 }
 
