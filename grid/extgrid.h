@@ -1074,7 +1074,10 @@ private:
     TPoint NextAdvanceCell(TPoint From, bool Forward, bool& MayInsert);
     void OperateControlAtCorner(int ACol, int ARow);
     void GotoSortedText(char Key);
-    bool HookScrollHints();
+    // The bars' signals: the scroll hints and thumb steps, and the layout
+    // of the bars, renewed only when one comes or goes.
+    bool HookScrollBars();
+    void ScrollRangeChanged(QScrollBar* Bar);
     void ScrollBarMoved(Qt::Orientation Bar, int Position);
     void HideScrollHint();
     // Proportional thumbs: the page of each bar, how far a thumb reaches on
@@ -1099,7 +1102,7 @@ private:
     QString sortedFindText_;
     // Above 0 while the grid sets its proportional thumbs itself.
     int thumbsUpdating_ = 0;
-    bool scrollHintsHooked_ = HookScrollHints();
+    bool scrollBarsHooked_ = HookScrollBars();
 
     // ---- inserting, removing and moving rows and columns
     // A merged block by its base cell and spans.

@@ -7,6 +7,7 @@
 #include "grid/sortsettings.h"
 #include "platform/flatscrollbar.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QScrollBar>
 
@@ -227,15 +228,31 @@ void TExtStringGrid::RowSized(int ARow, int OldHeight)
 
 // ---- scroll hints
 
-bool TExtStringGrid::HookScrollHints()
+bool TExtStringGrid::HookScrollBars()
 {
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
         const Qt::Orientation orientation = bar->orientation();
         connect(bar, &QScrollBar::sliderMoved, this, [this, orientation](int p) { ScrollBarMoved(orientation, p); });
         connect(bar, &QScrollBar::sliderReleased, this, [this] { HideScrollHint(); });
         connect(bar, &QScrollBar::actionTriggered, this, [this, bar](int action) { StepThumb(bar, action); });
+        // The scroll area would lay out its bars and view again after every
+        // change of a range, raising both bars and repainting them: every
+        // row inserted or removed would pay for it. Only a bar that comes or
+        // goes changes that layout; the bar whose range changed repaints
+        // itself.
+        disconnect(bar, &QScrollBar::rangeChanged, this, nullptr);
+        connect(bar, &QScrollBar::rangeChanged, this, [this, bar] { ScrollRangeChanged(bar); });
     }
     return true;
+}
+
+void TExtStringGrid::ScrollRangeChanged(QScrollBar* Bar)
+{
+    // A bar shown as needed shows while its range is not empty.
+    const Qt::ScrollBarPolicy policy =
+        Bar->orientation() == Qt::Vertical ? verticalScrollBarPolicy() : horizontalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded && (Bar->maximum() > Bar->minimum()) != Bar->isVisibleTo(this))
+        QCoreApplication::postEvent(this, new QEvent(QEvent::LayoutRequest));
 }
 
 void TExtStringGrid::ScrollBarMoved(Qt::Orientation Bar, int Position)

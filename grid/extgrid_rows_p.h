@@ -8,16 +8,21 @@
 #include "platform/spans.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <set>
 #include <utility>
 #include <vector>
 
-// The rows taken out of the grid, by real index (ascending), each with its
-// cells whole: texts, properties, graphics, check boxes and node buttons
-// come back as they were. Real row r is display row r less the hidden rows
-// before it.
+// The rows taken out of the grid, by real index, each with its cells whole:
+// texts, properties, graphics, check boxes and node buttons come back as
+// they were. Real row r is display row r less the hidden rows before it.
+// Which rows are hidden is counted in a binary indexed tree over the real
+// indices: hiding or showing one row, and mapping a row either way, costs
+// the logarithm of the rows, never a shift of the hidden rows after it, so
+// rows hidden or shown one call at a time cost in proportion to their
+// number.
 class THiddenRows {
 public:
     struct Row {
@@ -32,76 +37,141 @@ public:
     THiddenRows& operator=(const THiddenRows&) = delete;
     ~THiddenRows()
     {
-        for (Row& row : rows_)
-            drop_(row.Cells);
+        for (size_t r = 0; r < hidden_.size(); ++r)
+            if (hidden_[r])
+                drop_(cells_[r]);
     }
 
-    int Count() const { return static_cast<int>(rows_.size()); }
-    const Row& At(int i) const { return rows_[static_cast<size_t>(i)]; }
-    Row& At(int i) { return rows_[static_cast<size_t>(i)]; }
+    int Count() const { return count_; }
 
-    bool IsHidden(int ARow) const
-    {
-        const auto it = LowerBound(ARow);
-        return it != rows_.end() && it->Idx == ARow;
-    }
+    bool IsHidden(int ARow) const { return ARow >= 0 && ARow < Size() && hidden_[static_cast<size_t>(ARow)]; }
 
     // Hidden rows before real row ARow.
-    int HiddenBefore(int ARow) const { return static_cast<int>(LowerBound(ARow) - rows_.begin()); }
+    int HiddenBefore(int ARow) const { return Prefix(std::clamp(ARow, 0, Size())); }
 
     int DisplayRow(int ARow) const { return ARow - HiddenBefore(ARow); }
 
-    // The real row reached after ADisplay + 1 rows that are not hidden: the
-    // i-th hidden row has Idx - i shown rows before it, which never falls
-    // as i grows, so the hidden rows before it are found by halving.
+    // The real row reached after ADisplay + 1 rows that are not hidden:
+    // the tree is descended to the last index before which at most
+    // ADisplay rows show; past the indices it holds every row shows.
     int RealRow(int ADisplay) const
     {
-        int low = 0;
-        int high = Count();
-        while (low < high) {
-            const int mid = (low + high) / 2;
-            if (rows_[static_cast<size_t>(mid)].Idx - mid <= ADisplay)
-                low = mid + 1;
-            else
-                high = mid;
+        if (ADisplay < 0)
+            return ADisplay;
+        int at = 0;
+        int left = ADisplay;
+        for (int step = HighestStep(); step > 0; step /= 2) {
+            const int next = at + step;
+            if (next > Size())
+                continue;
+            const int shown = step - tree_[static_cast<size_t>(next)];
+            if (shown <= left) {
+                at = next;
+                left -= shown;
+            }
         }
-        return ADisplay + low;
+        return at + left;
     }
 
-    // Adds rows (ascending, none hidden yet) in one merge.
+    // Adds rows (ascending, none hidden yet, none before row 0).
     void Add(std::vector<Row>&& Rows)
     {
-        std::vector<Row> merged;
-        merged.reserve(rows_.size() + Rows.size());
-        std::merge(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()),
-                   std::make_move_iterator(Rows.begin()), std::make_move_iterator(Rows.end()),
-                   std::back_inserter(merged), [](const Row& a, const Row& b) { return a.Idx < b.Idx; });
-        rows_ = std::move(merged);
+        if (!Rows.empty())
+            Reach(Rows.back().Idx);
+        for (Row& row : Rows) {
+            const auto r = static_cast<size_t>(row.Idx);
+            hidden_[r] = 1;
+            cells_[r] = std::move(row.Cells);
+            Change(row.Idx, 1);
+        }
     }
 
     // Takes out the rows with an index in First..Last, ascending.
     std::vector<Row> Take(int First, int Last)
     {
-        const auto from = LowerBound(First);
-        // Last may be the largest int ("to the end"): no Last + 1 here.
-        const auto to = std::upper_bound(from, rows_.end(), Last, [](int v, const Row& r) { return v < r.Idx; });
-        std::vector<Row> taken(std::make_move_iterator(from), std::make_move_iterator(to));
-        rows_.erase(from, to);
+        std::vector<int> indices;
+        for (int k = HiddenBefore(First); k < count_; ++k) {
+            const int r = Select(k);
+            if (r > Last)
+                break;
+            indices.push_back(r);
+        }
+        std::vector<Row> taken(indices.size());
+        for (size_t i = 0; i < indices.size(); ++i) {
+            const int r = indices[i];
+            hidden_[static_cast<size_t>(r)] = 0;
+            taken[i] = {r, std::move(cells_[static_cast<size_t>(r)])};
+            Change(r, -1);
+        }
         return taken;
     }
 
 private:
-    std::vector<Row>::const_iterator LowerBound(int ARow) const
+    int Size() const { return static_cast<int>(hidden_.size()); }
+
+    // The largest power of two not above Size (0 when empty).
+    int HighestStep() const
     {
-        return std::lower_bound(rows_.begin(), rows_.end(), ARow, [](const Row& r, int v) { return r.Idx < v; });
+        int step = 1;
+        while (step * 2 <= Size())
+            step *= 2;
+        return Size() > 0 ? step : 0;
     }
-    std::vector<Row>::iterator LowerBound(int ARow)
+
+    // Hidden rows among real rows 0 .. End - 1 (End within Size).
+    int Prefix(int End) const
     {
-        return std::lower_bound(rows_.begin(), rows_.end(), ARow, [](const Row& r, int v) { return r.Idx < v; });
+        int sum = 0;
+        for (int i = End; i > 0; i -= i & -i)
+            sum += tree_[static_cast<size_t>(i)];
+        return sum;
+    }
+
+    void Change(int ARow, int By)
+    {
+        count_ += By;
+        for (int i = ARow + 1; i <= Size(); i += i & -i)
+            tree_[static_cast<size_t>(i)] += By;
+    }
+
+    // The real index of the hidden row with K hidden rows before it.
+    int Select(int K) const
+    {
+        int at = 0;
+        for (int step = HighestStep(); step > 0; step /= 2) {
+            const int next = at + step;
+            if (next <= Size() && tree_[static_cast<size_t>(next)] <= K) {
+                at = next;
+                K -= tree_[static_cast<size_t>(next)];
+            }
+        }
+        return at;
+    }
+
+    // Room up to real row ARow: the indices at least double, and the tree
+    // is built again from the flags in one pass.
+    void Reach(int ARow)
+    {
+        if (ARow < Size())
+            return;
+        const auto size = static_cast<size_t>(std::max({ARow + 1, 2 * Size(), 64}));
+        hidden_.resize(size, 0);
+        cells_.resize(size);
+        tree_.assign(size + 1, 0);
+        for (size_t i = 1; i <= size; ++i) {
+            tree_[i] += hidden_[i - 1];
+            if (const size_t up = i + (i & (~i + 1)); up <= size)
+                tree_[up] += tree_[i];
+        }
     }
 
     std::function<void(TStringGrid::TTakenRow&)> drop_;
-    std::vector<Row> rows_;
+    // By real index: whether the row is hidden, and its cells while it is.
+    std::vector<std::uint8_t> hidden_;
+    std::vector<TStringGrid::TTakenRow> cells_;
+    // tree_[i] counts the hidden rows among real rows i - (i & -i) .. i - 1.
+    std::vector<int> tree_;
+    int count_ = 0;
 };
 
 // What the grid control keeps per row beside the cells: the row-selection

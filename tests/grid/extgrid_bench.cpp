@@ -274,3 +274,75 @@ TEST(ExtGridBenchmark, DISABLED_FilterAndNodes)
     }
     Report("Filter and node against QTableWidget's setRowHidden, 10 columns", figures, "extgrid_bench_rows.csv");
 }
+
+// ---- hiding rows one call at a time
+
+namespace {
+
+const int kHideRowCounts[] = {10000, 20000, 40000};
+
+struct HideTimes {
+    double hide = 0;
+    double show = 0;
+};
+
+// Every other row hidden with one call each, then shown again the same way.
+HideTimes OurHides(int rows)
+{
+    BenchGrid grid;
+    bench::ShapeGrid(grid, 800, 600, kCols, rows, kColWidth, kRowHeight);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            grid.SetCells(c, r, CellText(c, r));
+    HideTimes t;
+    t.hide = Milliseconds([&] {
+        for (int r = 1; r < rows; r += 2)
+            grid.HideRows(r, r);
+    });
+    EXPECT_EQ(grid.RowCount(), rows - rows / 2);
+    t.show = Milliseconds([&] {
+        for (int r = 1; r < rows; r += 2)
+            grid.UnHideRows(r, r);
+    });
+    EXPECT_EQ(grid.RowCount(), rows);
+    return t;
+}
+
+HideTimes TableHides(int rows)
+{
+    QTableWidget table;
+    bench::ShapeTable(table, 800, 600, kCols, rows, kColWidth, kRowHeight);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            table.setItem(r, c, new QTableWidgetItem(CellText(c, r)));
+    HideTimes t;
+    t.hide = Milliseconds([&] {
+        for (int r = 1; r < rows; r += 2)
+            table.setRowHidden(r, true);
+    });
+    t.show = Milliseconds([&] {
+        for (int r = 1; r < rows; r += 2)
+            table.setRowHidden(r, false);
+    });
+    return t;
+}
+
+} // namespace
+
+TEST(ExtGridBenchmark, DISABLED_HideRowsOneCallEach)
+{
+    std::vector<Figure> figures;
+    for (int rows : kHideRowCounts) {
+        const HideTimes ours = OurHides(rows);
+        const HideTimes qt = TableHides(rows);
+        figures.push_back({"hide a row, every other", rows, ours.hide, qt.hide});
+        figures.push_back({"show it again", rows, ours.show, qt.show});
+    }
+    Report("Every other row hidden and shown one call each, against setRowHidden, 10 columns", figures,
+           "extgrid_bench_hide.csv");
+    // Linear growth is 4 from the first size to the last.
+    const size_t last = figures.size() - 2;
+    std::printf("growth %d -> %d rows: hide %.1f (Qt %.1f), show %.1f (Qt %.1f)\n", kHideRowCounts[0],
+                kHideRowCounts[2], figures[last].grid / figures[0].grid, figures[last].qt / figures[0].qt,
+                figures[last + 1].grid / figures[1].grid, figures[last + 1].qt / figures[1].qt);
+}

@@ -3,7 +3,10 @@
 // rows 21 high (33 rows of 10 columns in view, no header on either side),
 // the same data in the same form (texts; numbers for Qt's numeric sort,
 // which the grid converts from its texts), each operation repeated with
-// the order of the two sides alternating. Run on request:
+// the order of the two sides alternating. Each operation is timed as the
+// user waits for it: the call and then every event it caused, delivered
+// until none is left, the repaint of the view among them (both sides are
+// shown, so each repaints what it asked to, the same way). Run on request:
 //   QT_QPA_PLATFORM=offscreen build/tests/test_grid --gtest_also_run_disabled_tests
 //       --gtest_filter='ExtGridCompareBenchmark.*'
 // Each line gives the median milliseconds of both sides, the median of the
@@ -14,6 +17,7 @@
 #include "grid/gridfilter.h"
 #include "grid/sortsettings.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -144,13 +148,33 @@ struct Work {
     std::function<void()> after;
 };
 
+// Delivers every event waiting and those they post in turn (a layout
+// posts a repaint), until a pass finds none: what a call leaves for the
+// event loop, the repaint included.
+void Settle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int pass = 0; pass < 100; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        if (!dispatcher->processEvents(QEventLoop::AllEvents))
+            break;
+    }
+}
+
 double Run(const Work& work)
 {
+    // The steps around the timed work settle untimed: none of their events
+    // is counted with it.
     if (work.before)
         work.before();
-    const double ms = Milliseconds(work.timed);
+    Settle();
+    const double ms = Milliseconds([&] {
+        work.timed();
+        Settle();
+    });
     if (work.after)
         work.after();
+    Settle();
     return ms;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,107 @@ TEST(GridHiddenRows, UnhidingARangeWhoseFirstRowIsShownDoesNothing)
     EXPECT_EQ(Column(grid, 1), Labels({0, 1, 2, 6, 7}));
     grid.UnHideRows(4, 4);
     EXPECT_EQ(Column(grid, 1), Labels({0, 1, 2, 4, 6, 7}));
+}
+
+// The rows one call at a time, in a mixed order, against a list of which
+// real rows are hidden: after every call the grid shows the rows the list
+// leaves, in order, each with its own cells (every fifth row has a coloured
+// cell, which travels with it), and both mappings agree with the list.
+class HiddenRowsModel {
+public:
+    explicit HiddenRowsModel(int Rows) : hidden_(static_cast<size_t>(Rows), false) {}
+
+    // As HideRows: nothing when First is hidden; at least one row stays.
+    void Hide(int First, int Last, int RowCount)
+    {
+        if (First > Last || hidden_[static_cast<size_t>(First)])
+            return;
+        int room = RowCount - 1;
+        for (int r = First; r <= Last && room > 0; ++r)
+            if (!hidden_[static_cast<size_t>(r)]) {
+                hidden_[static_cast<size_t>(r)] = true;
+                --room;
+            }
+    }
+    // As UnHideRows: only when First is hidden.
+    void Show(int First, int Last)
+    {
+        if (!hidden_[static_cast<size_t>(First)])
+            return;
+        for (int r = First; r <= Last; ++r)
+            hidden_[static_cast<size_t>(r)] = false;
+    }
+    void ShowAll() { hidden_.assign(hidden_.size(), false); }
+    bool Hidden(int Row) const { return hidden_[static_cast<size_t>(Row)]; }
+    std::vector<int> Shown() const
+    {
+        std::vector<int> rows;
+        for (size_t r = 0; r < hidden_.size(); ++r)
+            if (!hidden_[r])
+                rows.push_back(static_cast<int>(r));
+        return rows;
+    }
+
+private:
+    std::vector<bool> hidden_;
+};
+
+TEST(GridHiddenRows, OneRowACallInAnyOrderKeepsTheRowsTheirOrderAndTheirCells)
+{
+    constexpr int kRows = 300;
+    TExtStringGrid grid;
+    FillLabels(grid, kRows);
+    for (int r = 0; r < kRows; r += 5)
+        grid.GetCellProperties(2, r)->SetBrushColor(clRed);
+    HiddenRowsModel model(kRows);
+    std::mt19937 random(47);
+    auto any = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+    auto check = [&](int step) {
+        const std::vector<int> shown = model.Shown();
+        ASSERT_EQ(grid.RowCount(), static_cast<int>(shown.size())) << step;
+        ASSERT_EQ(grid.NumHiddenRows(), kRows - static_cast<int>(shown.size())) << step;
+        for (int d = 0; d < grid.RowCount(); ++d) {
+            const int real = shown[static_cast<size_t>(d)];
+            ASSERT_EQ(grid.Cells(1, d), Label(real)) << step << " row " << d;
+            ASSERT_EQ(grid.HasCellProperties(2, d), real % 5 == 0) << step << " row " << d;
+            ASSERT_EQ(grid.RealRowIndex(d), real) << step;
+            ASSERT_EQ(grid.DisplayRowIndex(real), d) << step;
+        }
+        for (int r = 0; r < kRows; ++r)
+            ASSERT_EQ(grid.IsHiddenRow(r), model.Hidden(r)) << step << " row " << r;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const int row = any(kRows);
+        // Mostly one row a call, hiding and showing alike, now and then a
+        // short run, forwards through the rows or anywhere.
+        const int last = any(10) == 0 ? std::min(row + any(4), kRows - 1) : row;
+        if (any(2) == 0) {
+            model.Hide(row, last, grid.RowCount());
+            grid.HideRows(row, last);
+        } else {
+            model.Show(row, last);
+            grid.UnHideRows(row, last);
+        }
+        if (step % 50 == 0 || step > 2950)
+            check(step);
+    }
+    // Every other row hidden one call each, and shown again the same way.
+    grid.UnHideRowsAll();
+    model.ShowAll();
+    for (int r = 1; r < kRows; r += 2) {
+        grid.HideRows(r, r);
+        model.Hide(r, r, kRows);
+    }
+    check(-1);
+    for (int r = 1; r < kRows; r += 4) {
+        grid.UnHideRows(r, r);
+        model.Show(r, r);
+    }
+    check(-2);
+    grid.UnHideRowsAll();
+    EXPECT_EQ(grid.RowCount(), kRows);
+    EXPECT_EQ(grid.NumHiddenRows(), 0);
+    EXPECT_EQ(Column(grid, 1)[kRows - 1], Label(kRows - 1));
 }
 
 TEST(GridHiddenRows, HiddenRowsComeBackWithTheirPropertiesGraphicsAndCheckBoxes)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <string>
 
@@ -253,6 +254,85 @@ TEST(ThumbSteps, ArrowsMoveOneRowAndTheTroughOnePage)
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(groove.center().x(), groove.bottom() - 2));
     EXPECT_EQ(grid.TopRow(), 2 + grid.VisibleRowCount());
     EXPECT_EQ(bar->value(), MulDiv(MulDiv(grid.TopRow() - 1, 127, grid.MaxTopRow() - 1), 128 - bar->pageStep(), 127));
+}
+
+// ---- the bars after a change of the rows
+
+// The events a widget received of the kinds counted.
+class EventTally : public QObject {
+public:
+    explicit EventTally(QWidget* watched) { watched->installEventFilter(this); }
+    int paints = 0;
+    int moves = 0; // moved, resized or raised: laid out again
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Paint: ++paints; break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::ZOrderChange: ++moves; break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+// Rows inserted or removed move the vertical thumb: the view and that bar
+// repaint, and nothing else. The horizontal bar, whose range stays, is not
+// repainted, and neither bar nor the view is laid out again while every
+// bar stays as it was; a change that makes the vertical bar needed or
+// needless shows or hides it, the view giving or taking its room.
+TEST(ScrollBarsAfterRowChanges, OnlyTheViewAndTheVerticalBarRepaintUnlessABarComesOrGoes)
+{
+    TForm window;
+    window.resize(300, 200);
+    auto* grid = new TExtStringGrid(&window);
+    grid->setGeometry(0, 0, 300, 200);
+    grid->SetColCount(8);
+    grid->SetRowCount(100);
+    window.show();
+    // The first paint asks for a second one of the whole grid (its border).
+    input::Settle();
+    input::Settle();
+    QScrollBar* vertical = grid->verticalScrollBar();
+    QScrollBar* horizontal = grid->horizontalScrollBar();
+    ASSERT_TRUE(vertical->isVisibleTo(grid));
+    ASSERT_TRUE(horizontal->isVisibleTo(grid));
+    const int fullWidth = grid->viewport()->width() + vertical->width();
+
+    EventTally view(grid->viewport());
+    EventTally verticalBar(vertical);
+    EventTally horizontalBar(horizontal);
+    EventTally verticalBox(vertical->parentWidget());
+    EventTally horizontalBox(horizontal->parentWidget());
+    const auto change = [&](const char* what, const std::function<void()>& rows) {
+        for (EventTally* tally : {&view, &verticalBar, &horizontalBar, &verticalBox, &horizontalBox})
+            tally->paints = tally->moves = 0;
+        const int oldMax = vertical->maximum();
+        rows();
+        input::Settle();
+        EXPECT_NE(vertical->maximum(), oldMax) << what;
+        EXPECT_GE(view.paints, 1) << what;
+        EXPECT_GE(verticalBar.paints, 1) << what;
+        EXPECT_EQ(horizontalBar.paints, 0) << what;
+        EXPECT_EQ(view.moves + verticalBar.moves + horizontalBar.moves + verticalBox.moves + horizontalBox.moves, 0)
+            << what;
+    };
+    change("insert", [&] { grid->InsertRows(50, 20); });
+    change("remove", [&] { grid->RemoveRows(10, 30); });
+    change("hide", [&] { grid->HideRows(20, 29); });
+    change("show", [&] { grid->UnHideRows(20, 29); });
+
+    // Few enough rows to fit: the bar goes and the view widens.
+    grid->RemoveRows(1, grid->RowCount() - 3);
+    input::Settle();
+    EXPECT_FALSE(vertical->isVisibleTo(grid));
+    EXPECT_EQ(grid->viewport()->width(), fullWidth);
+    grid->InsertRows(1, 50);
+    input::Settle();
+    EXPECT_TRUE(vertical->isVisibleTo(grid));
+    EXPECT_EQ(grid->viewport()->width(), fullWidth - vertical->width());
 }
 
 } // namespace
