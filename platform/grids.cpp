@@ -716,10 +716,11 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
         return taken;
     const int oldRows = RowCount();
     ++cellsVersion_;
-    // One pass: the rows asked for go out, the others close up behind.
+    // One pass from the first row asked for: the rows asked for go out, the
+    // others close up behind; the rows before it stay where they are.
     size_t next = 0;
-    size_t kept = 0;
-    for (size_t r = 0; r < cells_.size(); ++r) {
+    size_t kept = static_cast<size_t>(Rows.front());
+    for (size_t r = kept; r < cells_.size(); ++r) {
         if (next < count && static_cast<size_t>(Rows[next]) == r) {
             taken[next].cells_ = std::move(cells_[r]);
             taken[next].height_ = rowHeights_[r];
@@ -765,14 +766,20 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
         return;
     const int oldRows = RowCount();
     const auto cols = static_cast<size_t>(ColCount());
-    std::vector<std::unique_ptr<CellRow>> cells(total);
-    std::vector<int> heights(total);
-    std::vector<std::uint32_t> objects(objectsPut_ ? total : 0);
-    size_t next = 0;
-    size_t old = 0;
-    for (size_t r = 0; r < total; ++r) {
-        if (next < Rows.size() && static_cast<size_t>(At[next]) == r) {
-            TTakenRow& row = Rows[next++];
+    // In place: the grid grows by the rows put back, and from the back to
+    // the first row put back each row lands where it belongs, the rows
+    // after the last one moving down by all of them; the rows before the
+    // first stay where they are.
+    const size_t oldTotal = cells_.size();
+    cells_.resize(total);
+    rowHeights_.resize(total);
+    if (objectsPut_)
+        rowObjects_.resize(total);
+    size_t old = oldTotal;
+    size_t next = Rows.size();
+    for (size_t r = total; r-- > static_cast<size_t>(At.front());) {
+        if (next > 0 && static_cast<size_t>(At[next - 1]) == r) {
+            TTakenRow& row = Rows[--next];
             if (row.cells_ && row.cells_->size() > cols) {
                 for (size_t c = cols; c < row.cells_->size(); ++c)
                     if (TObject* object = std::exchange((*row.cells_)[c].object, nullptr))
@@ -780,21 +787,18 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
             }
             if (row.cells_)
                 row.cells_->resize(cols);
-            cells[r] = std::move(row.cells_);
-            heights[r] = row.height_;
+            cells_[r] = std::move(row.cells_);
+            rowHeights_[r] = row.height_;
             if (objectsPut_)
-                objects[r] = ObjectsIn(cells[r].get());
+                rowObjects_[r] = ObjectsIn(cells_[r].get());
         } else {
-            cells[r] = std::move(cells_[old]);
-            heights[r] = rowHeights_[old];
+            --old;
+            cells_[r] = std::move(cells_[old]);
+            rowHeights_[r] = rowHeights_[old];
             if (objectsPut_)
-                objects[r] = rowObjects_[old];
-            ++old;
+                rowObjects_[r] = rowObjects_[old];
         }
     }
-    cells_ = std::move(cells);
-    rowHeights_ = std::move(heights);
-    rowObjects_ = std::move(objects);
     // An index moves down by the rows put in at or before where it lands.
     auto follow = [&](int& index) {
         for (int at : At) {
