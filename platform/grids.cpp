@@ -69,7 +69,7 @@ template <typename F>
 void TStringGrid::ForEachRowWithCells(F&& change)
 {
     ++cellsVersion_;
-    for (auto& row : cells_)
+    for (auto& row : cells_.Flat())
         if (row)
             change(*row);
 }
@@ -224,9 +224,10 @@ int TStringGrid::NextRowWithObjects(int ARow) const
 {
     if (!objectsPut_ || ARow >= RowCount())
         return -1;
-    const auto from = rowObjects_.begin() + std::max(ARow, 0);
-    const auto found = std::find_if(from, rowObjects_.end(), [](std::uint32_t n) { return n != 0; });
-    return found == rowObjects_.end() ? -1 : static_cast<int>(found - rowObjects_.begin());
+    for (int r = std::max(ARow, 0); r < RowCount(); ++r)
+        if (rowObjects_[static_cast<size_t>(r)] != 0)
+            return r;
+    return -1;
 }
 
 void TStringGrid::CountObject(int ARow, const TObject* Before, const TObject* After)
@@ -256,7 +257,7 @@ void TStringGrid::SetObjects(int ACol, int ARow, TObject* object)
     if (!objectsPut_ && object) {
         // The first object: no row holds one yet.
         objectsPut_ = true;
-        rowObjects_.assign(cells_.size(), 0);
+        rowObjects_.Flat().assign(cells_.size(), 0);
     }
     CountObject(ARow, cell.object, object);
     cell.object = object;
@@ -314,11 +315,11 @@ void TStringGrid::Resize(int cols, int rows)
         DropObjects(cols, oldCols, 0, std::min(rows, oldRows));
     colWidths_.resize(static_cast<size_t>(cols), defaultColWidth_);
     tabStops_.resize(static_cast<size_t>(cols), true);
-    rowHeights_.resize(static_cast<size_t>(rows), defaultRowHeight_);
+    rowHeights_.Flat().resize(static_cast<size_t>(rows), defaultRowHeight_);
     ++cellsVersion_;
-    cells_.resize(static_cast<size_t>(rows));
+    cells_.Flat().resize(static_cast<size_t>(rows));
     if (objectsPut_)
-        rowObjects_.resize(static_cast<size_t>(rows), 0);
+        rowObjects_.Flat().resize(static_cast<size_t>(rows), 0);
     if (cols != oldCols)
         ForEachRowWithCells([&](CellRow& row) { row.resize(static_cast<size_t>(cols)); });
     ClampToCounts();
@@ -377,7 +378,7 @@ void TStringGrid::SetDefaultColWidth(int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = std::max(height, 0);
-    std::fill(rowHeights_.begin(), rowHeights_.end(), defaultRowHeight_);
+    std::fill(rowHeights_.Flat().begin(), rowHeights_.Flat().end(), defaultRowHeight_);
     Relayout();
 }
 
@@ -545,11 +546,11 @@ void TStringGrid::MoveRows(int FromIndex, int Count, int ToIndex)
     CheckRange(ToIndex, Count, RowCount());
     if (FromIndex == ToIndex || Count == 0)
         return;
-    MoveSpan(rowHeights_, FromIndex, Count, ToIndex);
+    MoveSpan(rowHeights_.Flat(), FromIndex, Count, ToIndex);
     ++cellsVersion_;
-    MoveSpan(cells_, FromIndex, Count, ToIndex);
+    MoveSpan(cells_.Flat(), FromIndex, Count, ToIndex);
     if (objectsPut_)
-        MoveSpan(rowObjects_, FromIndex, Count, ToIndex);
+        MoveSpan(rowObjects_.Flat(), FromIndex, Count, ToIndex);
     current_.Y = IndexAfterMove(current_.Y, FromIndex, Count, ToIndex);
     anchor_.Y = IndexAfterMove(anchor_.Y, FromIndex, Count, ToIndex);
     RowMoved(FromIndex, ToIndex);
@@ -580,15 +581,19 @@ void TStringGrid::InsertRows(int Index, int Count)
         return;
     const int oldRows = RowCount();
     const auto at = static_cast<std::ptrdiff_t>(Index);
-    rowHeights_.insert(rowHeights_.begin() + at, static_cast<size_t>(Count), defaultRowHeight_);
+    auto& heights = rowHeights_.Flat();
+    heights.insert(heights.begin() + at, static_cast<size_t>(Count), defaultRowHeight_);
     ++cellsVersion_;
     // The rows after Index move down in place, leaving empty rows behind
     // them: no memory is asked for while the storage has room.
-    const auto old = static_cast<std::ptrdiff_t>(cells_.size());
-    cells_.resize(cells_.size() + static_cast<size_t>(Count));
-    std::move_backward(cells_.begin() + at, cells_.begin() + old, cells_.end());
-    if (objectsPut_)
-        rowObjects_.insert(rowObjects_.begin() + at, static_cast<size_t>(Count), 0);
+    auto& cells = cells_.Flat();
+    const auto old = static_cast<std::ptrdiff_t>(cells.size());
+    cells.resize(cells.size() + static_cast<size_t>(Count));
+    std::move_backward(cells.begin() + at, cells.begin() + old, cells.end());
+    if (objectsPut_) {
+        auto& objects = rowObjects_.Flat();
+        objects.insert(objects.begin() + at, static_cast<size_t>(Count), 0);
+    }
     current_.Y = IndexAfterInsert(current_.Y, Index, Count);
     anchor_.Y = IndexAfterInsert(anchor_.Y, Index, Count);
     AfterRangeChange(ColCount(), oldRows);
@@ -623,11 +628,15 @@ void TStringGrid::DeleteRows(int Index, int Count)
     DropObjects(0, ColCount(), Index, Index + Count);
     const auto from = static_cast<std::ptrdiff_t>(Index);
     const auto to = from + Count;
-    rowHeights_.erase(rowHeights_.begin() + from, rowHeights_.begin() + to);
+    auto& heights = rowHeights_.Flat();
+    heights.erase(heights.begin() + from, heights.begin() + to);
     ++cellsVersion_;
-    cells_.erase(cells_.begin() + from, cells_.begin() + to);
-    if (objectsPut_)
-        rowObjects_.erase(rowObjects_.begin() + from, rowObjects_.begin() + to);
+    auto& cells = cells_.Flat();
+    cells.erase(cells.begin() + from, cells.begin() + to);
+    if (objectsPut_) {
+        auto& objects = rowObjects_.Flat();
+        objects.erase(objects.begin() + from, objects.begin() + to);
+    }
     FollowDelete(current_.Y, Index, Count);
     FollowDelete(anchor_.Y, Index, Count);
     AfterRangeChange(ColCount(), oldRows);
@@ -704,6 +713,36 @@ TObject* TStringGrid::TTakenRow::Object(int ACol) const
     return (*cells_)[static_cast<size_t>(ACol)].object;
 }
 
+// One pass from the first row asked for: the rows asked for go out, the
+// others close up behind; the rows before it stay where they are.
+void TStringGrid::TakeFromFlat(const std::vector<int>& Rows, std::vector<TTakenRow>& Taken)
+{
+    auto& cells = cells_.Flat();
+    auto& heights = rowHeights_.Flat();
+    auto* objects = objectsPut_ ? &rowObjects_.Flat() : nullptr;
+    size_t next = 0;
+    size_t kept = static_cast<size_t>(Rows.front());
+    for (size_t r = kept; r < cells.size(); ++r) {
+        if (next < Taken.size() && static_cast<size_t>(Rows[next]) == r) {
+            Taken[next].cells_ = std::move(cells[r]);
+            Taken[next].height_ = heights[r];
+            ++next;
+            continue;
+        }
+        if (kept != r) {
+            cells[kept] = std::move(cells[r]);
+            heights[kept] = heights[r];
+            if (objects)
+                (*objects)[kept] = (*objects)[r];
+        }
+        ++kept;
+    }
+    cells.resize(kept);
+    heights.resize(kept);
+    if (objects)
+        objects->resize(kept);
+}
+
 std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>& Rows)
 {
     for (size_t i = 0; i < Rows.size(); ++i)
@@ -716,29 +755,17 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
         return taken;
     const int oldRows = RowCount();
     ++cellsVersion_;
-    // One pass from the first row asked for: the rows asked for go out, the
-    // others close up behind; the rows before it stay where they are.
-    size_t next = 0;
-    size_t kept = static_cast<size_t>(Rows.front());
-    for (size_t r = kept; r < cells_.size(); ++r) {
-        if (next < count && static_cast<size_t>(Rows[next]) == r) {
-            taken[next].cells_ = std::move(cells_[r]);
-            taken[next].height_ = rowHeights_[r];
-            ++next;
-            continue;
-        }
-        if (kept != r) {
-            cells_[kept] = std::move(cells_[r]);
-            rowHeights_[kept] = rowHeights_[r];
-            if (objectsPut_)
-                rowObjects_[kept] = rowObjects_[r];
-        }
-        ++kept;
+    if (count == 1) {
+        // One row: the storage closes up where it last changed, so a walk
+        // down the grid taking one row a call moves each row once.
+        const auto r = static_cast<size_t>(Rows.front());
+        taken[0].cells_ = cells_.Take(r);
+        taken[0].height_ = rowHeights_.Take(r);
+        if (objectsPut_)
+            rowObjects_.Take(r);
+    } else {
+        TakeFromFlat(Rows, taken);
     }
-    cells_.resize(kept);
-    rowHeights_.resize(kept);
-    if (objectsPut_)
-        rowObjects_.resize(kept);
     // An index moves up by the rows taken before it; a taken row's index
     // goes to the row after it, as on a delete.
     auto follow = [&](int& index) {
@@ -750,6 +777,51 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
     follow(topLeft_.Y);
     AfterRangeChange(ColCount(), oldRows);
     return taken;
+}
+
+// A row taken with more or fewer columns than the grid has now: the cells
+// beyond it go (their objects dropped), missing ones come in empty.
+void TStringGrid::FitColumns(TTakenRow& Row, size_t Cols)
+{
+    if (!Row.cells_)
+        return;
+    for (size_t c = Cols; c < Row.cells_->size(); ++c)
+        if (TObject* object = std::exchange((*Row.cells_)[c].object, nullptr))
+            ObjectDropped(object);
+    Row.cells_->resize(Cols);
+}
+
+// In place: the grid grows by the rows put back, and from the back to the
+// first row put back each row lands where it belongs, the rows after the
+// last one moving down by all of them; the rows before the first stay
+// where they are.
+void TStringGrid::PutIntoFlat(const std::vector<int>& At, std::vector<TTakenRow>& Rows)
+{
+    auto& cells = cells_.Flat();
+    auto& heights = rowHeights_.Flat();
+    auto* objects = objectsPut_ ? &rowObjects_.Flat() : nullptr;
+    const size_t total = cells.size() + Rows.size();
+    size_t old = cells.size();
+    cells.resize(total);
+    heights.resize(total);
+    if (objects)
+        objects->resize(total);
+    size_t next = Rows.size();
+    for (size_t r = total; r-- > static_cast<size_t>(At.front());) {
+        if (next > 0 && static_cast<size_t>(At[next - 1]) == r) {
+            TTakenRow& row = Rows[--next];
+            cells[r] = std::move(row.cells_);
+            heights[r] = row.height_;
+            if (objects)
+                (*objects)[r] = ObjectsIn(cells[r].get());
+        } else {
+            --old;
+            cells[r] = std::move(cells[old]);
+            heights[r] = heights[old];
+            if (objects)
+                (*objects)[r] = (*objects)[old];
+        }
+    }
 }
 
 void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& Rows)
@@ -766,38 +838,17 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
         return;
     const int oldRows = RowCount();
     const auto cols = static_cast<size_t>(ColCount());
-    // In place: the grid grows by the rows put back, and from the back to
-    // the first row put back each row lands where it belongs, the rows
-    // after the last one moving down by all of them; the rows before the
-    // first stay where they are.
-    const size_t oldTotal = cells_.size();
-    cells_.resize(total);
-    rowHeights_.resize(total);
-    if (objectsPut_)
-        rowObjects_.resize(total);
-    size_t old = oldTotal;
-    size_t next = Rows.size();
-    for (size_t r = total; r-- > static_cast<size_t>(At.front());) {
-        if (next > 0 && static_cast<size_t>(At[next - 1]) == r) {
-            TTakenRow& row = Rows[--next];
-            if (row.cells_ && row.cells_->size() > cols) {
-                for (size_t c = cols; c < row.cells_->size(); ++c)
-                    if (TObject* object = std::exchange((*row.cells_)[c].object, nullptr))
-                        ObjectDropped(object);
-            }
-            if (row.cells_)
-                row.cells_->resize(cols);
-            cells_[r] = std::move(row.cells_);
-            rowHeights_[r] = row.height_;
-            if (objectsPut_)
-                rowObjects_[r] = ObjectsIn(cells_[r].get());
-        } else {
-            --old;
-            cells_[r] = std::move(cells_[old]);
-            rowHeights_[r] = rowHeights_[old];
-            if (objectsPut_)
-                rowObjects_[r] = rowObjects_[old];
-        }
+    for (TTakenRow& row : Rows)
+        FitColumns(row, cols);
+    if (Rows.size() == 1) {
+        // One row: the storage opens where it last changed.
+        const auto r = static_cast<size_t>(At.front());
+        rowHeights_.Put(r, Rows[0].height_);
+        if (objectsPut_)
+            rowObjects_.Put(r, ObjectsIn(Rows[0].cells_.get()));
+        cells_.Put(r, std::move(Rows[0].cells_));
+    } else {
+        PutIntoFlat(At, Rows);
     }
     // An index moves down by the rows put in at or before where it lands.
     auto follow = [&](int& index) {

@@ -19,6 +19,7 @@
 #include "platform/canvas.h"
 #include "platform/control.h"
 #include "platform/maskedit.h"
+#include "platform/gapvector.h"
 
 #include <QAbstractScrollArea>
 
@@ -443,7 +444,7 @@ private:
     // many are fixed, the first scrolled one in view, the line after each,
     // and the client extent they are shown in.
     struct Axis {
-        const std::vector<int>& sizes;
+        AxisSizes sizes;
         int fixed;
         int first;
         int line;
@@ -509,22 +510,25 @@ private:
     int HitColumnEdge(int x) const;
     int HitRowEdge(int y) const;
     void DrawAllCells(const QRect& area);
+    void TakeFromFlat(const std::vector<int>& Rows, std::vector<TTakenRow>& Taken);
+    void FitColumns(TTakenRow& Row, size_t Cols);
+    void PutIntoFlat(const std::vector<int>& At, std::vector<TTakenRow>& Rows);
 
     // [row][col]; a row is kept by pointer, so that inserting, deleting and
     // moving rows shifts one word per row, and is null until a cell of it is
     // written.
     using CellRow = std::vector<Cell>;
-    std::vector<std::unique_ptr<CellRow>> cells_;
+    GapVector<std::unique_ptr<CellRow>> cells_;
     std::uint64_t cellsVersion_ = 0;
     bool objectsPut_ = false;
     // Objects held by each row's cells, beside cells_ row for row from the
     // first object put on (empty before: a grid that never held an object
     // keeps nothing in step). Every change of the rows changes it alike.
-    std::vector<std::uint32_t> rowObjects_;
+    GapVector<std::uint32_t> rowObjects_;
     void CountObject(int ARow, const TObject* Before, const TObject* After);
     static std::uint32_t ObjectsIn(const CellRow* Row);
     std::vector<int> colWidths_;
-    std::vector<int> rowHeights_;
+    GapVector<int> rowHeights_;
     std::vector<bool> tabStops_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
