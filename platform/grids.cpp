@@ -580,19 +580,15 @@ void TStringGrid::InsertRows(int Index, int Count)
     if (Count <= 0)
         return;
     const int oldRows = RowCount();
-    const auto at = static_cast<std::ptrdiff_t>(Index);
-    auto& heights = rowHeights_.Flat();
-    heights.insert(heights.begin() + at, static_cast<size_t>(Count), defaultRowHeight_);
     ++cellsVersion_;
-    // The rows after Index move down in place, leaving empty rows behind
-    // them: no memory is asked for while the storage has room.
-    auto& cells = cells_.Flat();
-    const auto old = static_cast<std::ptrdiff_t>(cells.size());
-    cells.resize(cells.size() + static_cast<size_t>(Count));
-    std::move_backward(cells.begin() + at, cells.begin() + old, cells.end());
-    if (objectsPut_) {
-        auto& objects = rowObjects_.Flat();
-        objects.insert(objects.begin() + at, static_cast<size_t>(Count), 0);
+    // The rows come in at the storage's gap, brought to Index: the rows
+    // after it are not moved one by one for each row that comes in.
+    for (int i = 0; i < Count; ++i) {
+        const auto at = static_cast<size_t>(Index + i);
+        rowHeights_.Put(at, defaultRowHeight_);
+        cells_.Put(at, nullptr);
+        if (objectsPut_)
+            rowObjects_.Put(at, 0);
     }
     current_.Y = IndexAfterInsert(current_.Y, Index, Count);
     anchor_.Y = IndexAfterInsert(anchor_.Y, Index, Count);
@@ -626,16 +622,14 @@ void TStringGrid::DeleteRows(int Index, int Count)
         return;
     const int oldRows = RowCount();
     DropObjects(0, ColCount(), Index, Index + Count);
-    const auto from = static_cast<std::ptrdiff_t>(Index);
-    const auto to = from + Count;
-    auto& heights = rowHeights_.Flat();
-    heights.erase(heights.begin() + from, heights.begin() + to);
     ++cellsVersion_;
-    auto& cells = cells_.Flat();
-    cells.erase(cells.begin() + from, cells.begin() + to);
-    if (objectsPut_) {
-        auto& objects = rowObjects_.Flat();
-        objects.erase(objects.begin() + from, objects.begin() + to);
+    // The rows go out at the storage's gap, brought to Index.
+    for (int i = 0; i < Count; ++i) {
+        const auto at = static_cast<size_t>(Index);
+        rowHeights_.Take(at);
+        cells_.Take(at);
+        if (objectsPut_)
+            rowObjects_.Take(at);
     }
     FollowDelete(current_.Y, Index, Count);
     FollowDelete(anchor_.Y, Index, Count);
