@@ -251,6 +251,13 @@ const CasoIlegivel kCasosIlegiveis[] = {
          ASSERT_EQ(mkfifo(QFile::encodeName(a).constData(), 0666), 0);
      },
      "não é um arquivo"},
+    // A device reads as endless zeros: a record of no users, were it read.
+    {"ADevice",
+     [](const QString& a, const Person&) {
+         QFile::remove(a);
+         ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), a));
+     },
+     "não é um arquivo"},
     {"ShorterThanARecord", [](const QString& a, const Person& u) { Corta(a, 400); DoUsuario(a, u, 0600); },
      "arquivo incompleto"},
     {"NoPasswordAndAWrongChecksum",
