@@ -61,6 +61,12 @@ int Digito(char c) { return c - '0'; }
 
 constexpr long long kNumerosDeSeteDigitos = 10'000'000;
 
+// A prefix the tree can hold: 1 to 7 digits.
+bool PrefixoValido(std::string_view prefixo)
+{
+    return !prefixo.empty() && prefixo.size() <= static_cast<size_t>(kDigitosPrefixoMaximo) && SoDigitos(prefixo);
+}
+
 // An entry while a tree is built: a leaf value (below 128) or 128 plus a
 // node number, which may run past the pool until the tree is laid out in it.
 using NoConstrucao = std::array<int, kEntradasNoPrefixo>;
@@ -516,7 +522,7 @@ Construcao InsereLista(const std::vector<std::string>& lista)
     Construcao construcao;
     for (const std::string& entrada : lista) {
         const std::string_view prefixo = PrefixoDaEntrada(entrada);
-        if (prefixo.empty() || prefixo.size() > static_cast<size_t>(kDigitosPrefixoMaximo) || !SoDigitos(prefixo))
+        if (!PrefixoValido(prefixo))
             continue;
         const std::uint8_t valor =
             BitsDaCategoria(CategoriaDaEntrada(entrada)) | BitsDaOperadora(OperadoraDaEntrada(entrada));
@@ -606,7 +612,7 @@ bool CobreTodosOsNumeros(const std::vector<std::string>& lista)
     long long cobertos = 0;
     for (size_t i = 0; i < prefixos.size(); ++i) {
         const std::string_view prefixo = prefixos[i];
-        if (prefixo.empty() || prefixo.size() > static_cast<size_t>(kDigitosPrefixoMaximo) || !SoDigitos(prefixo))
+        if (!PrefixoValido(prefixo))
             return false;
         if (i + 1 < prefixos.size() && prefixos[i + 1].substr(0, prefixo.size()) == prefixo)
             return false;

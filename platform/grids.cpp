@@ -378,7 +378,8 @@ void TStringGrid::SetDefaultColWidth(int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = std::max(height, 0);
-    std::fill(rowHeights_.Flat().begin(), rowHeights_.Flat().end(), defaultRowHeight_);
+    auto& heights = rowHeights_.Flat();
+    std::fill(heights.begin(), heights.end(), defaultRowHeight_);
     Relayout();
 }
 
@@ -707,36 +708,6 @@ TObject* TStringGrid::TTakenRow::Object(int ACol) const
     return (*cells_)[static_cast<size_t>(ACol)].object;
 }
 
-// One pass from the first row asked for: the rows asked for go out, the
-// others close up behind; the rows before it stay where they are.
-void TStringGrid::TakeFromFlat(const std::vector<int>& Rows, std::vector<TTakenRow>& Taken)
-{
-    auto& cells = cells_.Flat();
-    auto& heights = rowHeights_.Flat();
-    auto* objects = objectsPut_ ? &rowObjects_.Flat() : nullptr;
-    size_t next = 0;
-    size_t kept = static_cast<size_t>(Rows.front());
-    for (size_t r = kept; r < cells.size(); ++r) {
-        if (next < Taken.size() && static_cast<size_t>(Rows[next]) == r) {
-            Taken[next].cells_ = std::move(cells[r]);
-            Taken[next].height_ = heights[r];
-            ++next;
-            continue;
-        }
-        if (kept != r) {
-            cells[kept] = std::move(cells[r]);
-            heights[kept] = heights[r];
-            if (objects)
-                (*objects)[kept] = (*objects)[r];
-        }
-        ++kept;
-    }
-    cells.resize(kept);
-    heights.resize(kept);
-    if (objects)
-        objects->resize(kept);
-}
-
 std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>& Rows)
 {
     for (size_t i = 0; i < Rows.size(); ++i)
@@ -749,16 +720,15 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
         return taken;
     const int oldRows = RowCount();
     ++cellsVersion_;
-    if (count == 1) {
-        // One row: the storage closes up where it last changed, so a walk
-        // down the grid taking one row a call moves each row once.
-        const auto r = static_cast<size_t>(Rows.front());
-        taken[0].cells_ = cells_.Take(r);
-        taken[0].height_ = rowHeights_.Take(r);
+    // Each row goes out at the storage's gap, which walks down from the
+    // first row asked for to the last: the rows between move once, those
+    // after the last stay where they are.
+    for (size_t i = 0; i < count; ++i) {
+        const auto r = static_cast<size_t>(Rows[i]) - i;
+        taken[i].cells_ = cells_.Take(r);
+        taken[i].height_ = rowHeights_.Take(r);
         if (objectsPut_)
             rowObjects_.Take(r);
-    } else {
-        TakeFromFlat(Rows, taken);
     }
     // An index moves up by the rows taken before it; a taken row's index
     // goes to the row after it, as on a delete.
@@ -785,39 +755,6 @@ void TStringGrid::FitColumns(TTakenRow& Row, size_t Cols)
     Row.cells_->resize(Cols);
 }
 
-// In place: the grid grows by the rows put back, and from the back to the
-// first row put back each row lands where it belongs, the rows after the
-// last one moving down by all of them; the rows before the first stay
-// where they are.
-void TStringGrid::PutIntoFlat(const std::vector<int>& At, std::vector<TTakenRow>& Rows)
-{
-    auto& cells = cells_.Flat();
-    auto& heights = rowHeights_.Flat();
-    auto* objects = objectsPut_ ? &rowObjects_.Flat() : nullptr;
-    const size_t total = cells.size() + Rows.size();
-    size_t old = cells.size();
-    cells.resize(total);
-    heights.resize(total);
-    if (objects)
-        objects->resize(total);
-    size_t next = Rows.size();
-    for (size_t r = total; r-- > static_cast<size_t>(At.front());) {
-        if (next > 0 && static_cast<size_t>(At[next - 1]) == r) {
-            TTakenRow& row = Rows[--next];
-            cells[r] = std::move(row.cells_);
-            heights[r] = row.height_;
-            if (objects)
-                (*objects)[r] = ObjectsIn(cells[r].get());
-        } else {
-            --old;
-            cells[r] = std::move(cells[old]);
-            heights[r] = heights[old];
-            if (objects)
-                (*objects)[r] = (*objects)[old];
-        }
-    }
-}
-
 void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& Rows)
 {
     if (At.size() != Rows.size())
@@ -832,17 +769,16 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
         return;
     const int oldRows = RowCount();
     const auto cols = static_cast<size_t>(ColCount());
-    for (TTakenRow& row : Rows)
+    // In ascending order each row lands where it belongs once all are in,
+    // at the storage's gap walking down from the first place to the last.
+    for (size_t i = 0; i < Rows.size(); ++i) {
+        TTakenRow& row = Rows[i];
         FitColumns(row, cols);
-    if (Rows.size() == 1) {
-        // One row: the storage opens where it last changed.
-        const auto r = static_cast<size_t>(At.front());
-        rowHeights_.Put(r, Rows[0].height_);
+        const auto r = static_cast<size_t>(At[i]);
+        rowHeights_.Put(r, row.height_);
         if (objectsPut_)
-            rowObjects_.Put(r, ObjectsIn(Rows[0].cells_.get()));
-        cells_.Put(r, std::move(Rows[0].cells_));
-    } else {
-        PutIntoFlat(At, Rows);
+            rowObjects_.Put(r, ObjectsIn(row.cells_.get()));
+        cells_.Put(r, std::move(row.cells_));
     }
     // An index moves down by the rows put in at or before where it lands.
     auto follow = [&](int& index) {

@@ -510,9 +510,7 @@ private:
     int HitColumnEdge(int x) const;
     int HitRowEdge(int y) const;
     void DrawAllCells(const QRect& area);
-    void TakeFromFlat(const std::vector<int>& Rows, std::vector<TTakenRow>& Taken);
     void FitColumns(TTakenRow& Row, size_t Cols);
-    void PutIntoFlat(const std::vector<int>& At, std::vector<TTakenRow>& Rows);
 
     // [row][col]; a row is kept by pointer, so that inserting, deleting and
     // moving rows shifts one word per row, and is null until a cell of it is
