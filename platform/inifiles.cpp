@@ -93,7 +93,7 @@ QByteArray Unquoted(const QByteArray& value)
 Lines ReadLines(const QString& fileName, FileFault& fault)
 {
     QByteArray content;
-    if (!ReadWholeFile(fileName, content, fault))
+    if (!ReadWholeFile(fileName, TIniFile::kMostBytes, content, fault))
         return {};
     return SplitLines(content);
 }

@@ -16,6 +16,11 @@ public:
 
 class TIniFile {
 public:
+    // No settings file comes near a megabyte: a longer file under the name
+    // (or at the end of a link) is no settings file and is never read whole;
+    // it reads as missing, and is not written over.
+    static constexpr qint64 kMostBytes = qint64{1} << 20;
+
     explicit TIniFile(const QString& fileName) : fileName_(fileName) {}
 
     QString FileName() const { return fileName_; }

@@ -61,9 +61,14 @@ void ReportaErroLeitura(const QString& nome, FileFault falha)
     Application->ShowException(QStringLiteral("Erro ao ler o arquivo %1 (%2).").arg(nome, FileFaultText(falha)));
 }
 
-void ReportaErroGravacao(const QString& nome, FileFault falha, bool existia)
+// Says what the failed save left: the old file as it was, no new file, or
+// a file that may hold part of the new contents.
+void ReportaErroGravacao(const QString& nome, FileFault falha, bool existia,
+                         FileLeft deixou = FileLeft::Unchanged)
 {
-    const QString resto = existia ? QStringLiteral("O arquivo não foi alterado.") : QStringLiteral("O arquivo não foi criado.");
+    const QString resto = deixou == FileLeft::MayBeDamaged ? QStringLiteral("O arquivo pode estar danificado.")
+                          : existia                         ? QStringLiteral("O arquivo não foi alterado.")
+                                                            : QStringLiteral("O arquivo não foi criado.");
     Application->ShowException(
         QStringLiteral("Erro ao gravar o arquivo %1 (%2). %3").arg(nome, FileFaultText(falha), resto));
 }
@@ -150,8 +155,9 @@ TResultadoGravacao GravaArquivo(const QString& nome, bool sobrescrever)
     // Whatever a longer file holds after the image stays. A programming may
     // hold the exchange's passwords: a new file is the owner's alone.
     const QByteArray conteudo(reinterpret_cast<const char*>(Imagem), kTamanhoImagem);
-    if (!SaveFile(nome, conteudo, OldTail::Keep, NewFileAccess::OwnerOnly, falha)) {
-        ReportaErroGravacao(nome, falha, existia);
+    FileLeft deixou = FileLeft::Unchanged;
+    if (!SaveFile(nome, conteudo, OldTail::Keep, NewFileAccess::OwnerOnly, falha, &deixou)) {
+        ReportaErroGravacao(nome, falha, existia, deixou);
         return TResultadoGravacao::Falhou;
     }
     ImagemAlterada = false;

@@ -269,8 +269,13 @@ int LeArquivoUsuarios(QString* motivo)
 {
     QByteArray dados;
     FileFault falha = FileFault::None;
+    // Only a name with nothing under it is a first start: a link that leads
+    // nowhere (a share not mounted) or a path through a file is a users file
+    // that cannot be read.
     if (!ReadFileStart(CaminhoArquivoUsuarios(), kTamanhoRegistroUsuarios, dados, falha))
-        return falha == FileFault::NotFound ? kUsuariosSemArquivo : Ilegivel(FileFaultText(falha), motivo);
+        return falha == FileFault::NotFound && NothingUnderName(CaminhoArquivoUsuarios())
+                   ? kUsuariosSemArquivo
+                   : Ilegivel(FileFaultText(falha), motivo);
     if (dados.size() < static_cast<qsizetype>(kTamanhoRegistroUsuarios))
         return Ilegivel(QStringLiteral("arquivo incompleto"), motivo);
     TRegistroUsuarios lido{};

@@ -4,6 +4,7 @@
 // settings as they were and changes only its own line: one key line
 // rewritten, or one line added (with the [Serial] header when the file had
 // no such section), and at most the line ending of the file's last line.
+// A file longer than any settings file reads as none and is not written.
 // Input: byte 0 the port written (as a signed byte), then the file.
 #include "tests/fuzz/support/fuzz.h"
 
@@ -122,6 +123,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzWriteFile(ArquivoConfiguracao(), antes.constData(), static_cast<std::size_t>(antes.size()));
 
     const TIniFile ini(ArquivoConfiguracao());
+    if (antes.size() > TIniFile::kMostBytes) {
+        // No settings file: the defaults, and a write that is refused.
+        FuzzCheck(LePortaSerial() == 2 && LeOutras(ini) == Leitura{false, false, 3, QStringLiteral("-")},
+                  "a file past the bound reads as none");
+        bool recusada = false;
+        try {
+            GravaPortaSerial(porta);
+        } catch (const EIniFileException&) {
+            recusada = true;
+        }
+        FuzzCheck(recusada && FuzzReadFile(ArquivoConfiguracao()) == antes, "a file past the bound is not written over");
+        return 0;
+    }
     const int lida = LePortaSerial();
     FuzzCheck(lida >= 0 && lida <= 255, "the port is a byte");
     const Leitura outras = LeOutras(ini);

@@ -27,7 +27,9 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -611,6 +613,108 @@ TEST_F(Log, ANewTraceFileIsTheOwnersAlone)
     SetFileMode(NomeDoLog(), 0640);
     ASSERT_TRUE(LeBloco(4));
     EXPECT_EQ(FileMode(NomeDoLog()), 0640);
+}
+
+// The trace holds the exchange's blocks, passwords included. In a current
+// folder that others may write (sticky and open to everyone, or a group's),
+// it is added only to Ana's own plain file, reached without a link: a link
+// Beto left there (to Ana's own file or to nothing), a file of Beto's open
+// to all, or even a link of Ana's own is a trace file that cannot be
+// opened. The record is skipped, nothing is written anywhere, and the
+// transfer goes on. Whatever the machine's own protection of links says.
+TEST_F(Log, OnlyTheUsersOwnPlainFileTakesTheTraceInASharedFolder)
+{
+    if (!CanBeOtherPeople())
+        GTEST_SKIP() << "needs two other users: run as root, as in CI";
+    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
+    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
+    LetOthersThrough(pasta.path());
+    const auto cria = [&](const char* nome, uid_t dono, gid_t grupo, int modo) {
+        ASSERT_TRUE(QDir(pasta.path()).mkdir(QString::fromLatin1(nome)));
+        ASSERT_EQ(chown(QFile::encodeName(pasta.filePath(nome)).constData(), dono, grupo), 0);
+        SetFileMode(pasta.filePath(nome), modo);
+    };
+    cria("publica", 0, 0, 01777);
+    cria("grupo", 0, SharedGroup(), 02775);
+    cria("casa", ana.uid, ana.gid, 0700);
+    const QString bashrc = pasta.filePath("casa/.bashrc");
+    const QByteArray conteudo = "export PATH=$HOME/bin:$PATH\n";
+
+    enum class Deixou { NadaAli, LigacaoDoBeto, LigacaoParaNada, ArquivoDoBeto, LigacaoDaAna, ArquivoDaAna };
+    struct Caso {
+        const char* caso;
+        const char* pasta;
+        Deixou deixou;
+        bool registra; // the trace goes into the file under the name
+    };
+    const Caso casos[] = {
+        {"Beto's link to Ana's file, sticky folder", "publica", Deixou::LigacaoDoBeto, false},
+        {"Beto's link to Ana's file, group folder", "grupo", Deixou::LigacaoDoBeto, false},
+        {"Beto's link to nothing", "publica", Deixou::LigacaoParaNada, false},
+        {"Beto's empty file open to all", "publica", Deixou::ArquivoDoBeto, false},
+        {"Ana's own link", "grupo", Deixou::LigacaoDaAna, false},
+        {"Ana's own file", "publica", Deixou::ArquivoDaAna, true},
+        {"nothing there", "grupo", Deixou::NadaAli, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QFile::remove(bashrc);
+        {
+            QFile arquivo(bashrc);
+            ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+            arquivo.write(conteudo);
+        }
+        ASSERT_EQ(chown(QFile::encodeName(bashrc).constData(), ana.uid, ana.gid), 0);
+        const QString nome = QDir(pasta.filePath(caso.pasta)).filePath(NomeDoLog());
+        const QByteArray nativo = QFile::encodeName(nome);
+        switch (caso.deixou) {
+        case Deixou::NadaAli:
+            break;
+        case Deixou::LigacaoDoBeto:
+            RunAs(beto, [&] { ASSERT_EQ(symlink(QFile::encodeName(bashrc).constData(), nativo.constData()), 0); });
+            break;
+        case Deixou::LigacaoParaNada:
+            RunAs(beto, [&] { ASSERT_EQ(symlink("../casa/rastro.txt", nativo.constData()), 0); });
+            break;
+        case Deixou::ArquivoDoBeto:
+            RunAs(beto, [&] {
+                const int fd = open(nativo.constData(), O_CREAT | O_EXCL | O_WRONLY, 0666);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(fchmod(fd, 0666), 0);
+                close(fd);
+            });
+            break;
+        case Deixou::LigacaoDaAna:
+            RunAs(ana, [&] { ASSERT_EQ(symlink(QFile::encodeName(bashrc).constData(), nativo.constData()), 0); });
+            break;
+        case Deixou::ArquivoDaAna:
+            RunAs(ana, [&] {
+                const int fd = open(nativo.constData(), O_CREAT | O_EXCL | O_WRONLY, 0640);
+                ASSERT_GE(fd, 0);
+                close(fd);
+            });
+            break;
+        }
+        RunAs(ana, [&] {
+            ASSERT_TRUE(QDir::setCurrent(pasta.filePath(caso.pasta)));
+            LinhaDeTeste linha;
+            CfgGravar = true;
+            EXPECT_TRUE(LeBloco(4)) << "the transfer goes on";
+        });
+        EXPECT_EQ(QFile(bashrc).size(), conteudo.size()) << "Ana's own file is left alone";
+        EXPECT_FALSE(QFile::exists(pasta.filePath("casa/rastro.txt")));
+        struct stat info {};
+        ASSERT_EQ(lstat(nativo.constData(), &info), 0);
+        if (caso.registra) {
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+            EXPECT_EQ(info.st_uid, ana.uid);
+            EXPECT_NE(LeArquivo(nome).find("TX (007)-> FF 02 00 08 04 "), std::string::npos) << LeArquivo(nome);
+            EXPECT_EQ(info.st_mode & 0077, caso.deixou == Deixou::NadaAli ? 0u : 0040u) << "a new trace file is Ana's alone";
+        } else if (S_ISREG(info.st_mode)) {
+            EXPECT_EQ(info.st_size, 0) << "Beto's file got nothing";
+        }
+        ASSERT_TRUE(QFile::remove(nome));
+    }
 }
 
 // A folder or a FIFO where the trace file would be: the record is dropped

@@ -9,13 +9,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Every umask the program sets while a case watches: a moment with none
+// would let any other thread of the program make files open to everyone.
+bool watchingUmask = false;
+std::vector<mode_t> umasksSet;
+
+} // namespace
+
+extern "C" mode_t umask(mode_t mask) noexcept
+{
+    if (watchingUmask)
+        umasksSet.push_back(mask);
+    return static_cast<mode_t>(::syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -321,19 +343,21 @@ TEST_F(Files, AWriteThatFailsMidwayLeavesTheOldContentsWhole)
 }
 
 // A FIFO or a device where a file is expected is refused at once: nothing
-// waits for a writer or a reader that never comes.
+// waits for a writer or a reader that never comes. An append follows no
+// link at all, so a link to a FIFO is refused there as a link.
 TEST_F(Files, WhatIsNotAPlainFileIsRefusedWithoutWaiting)
 {
     struct Call {
         const char* name;
         std::function<bool(const QString&, FileFault&)> call;
+        bool followsLinks = true;
     };
     const Call calls[] = {
         {"ReadFileStart", [](const QString& p, FileFault& f) { QByteArray b; return ReadFileStart(p, 10, b, f); }},
-        {"ReadWholeFile", [](const QString& p, FileFault& f) { QByteArray b; return ReadWholeFile(p, b, f); }},
+        {"ReadWholeFile", [](const QString& p, FileFault& f) { QByteArray b; return ReadWholeFile(p, 10, b, f); }},
         {"SaveFile", [](const QString& p, FileFault& f) { return SaveFile(p, "x", OldTail::Cut, NewFileAccess::OwnerOnly, f); }},
         {"SaveFile keeping the tail", [](const QString& p, FileFault& f) { return SaveFile(p, "x", OldTail::Keep, NewFileAccess::OwnerOnly, f); }},
-        {"AppendToFile", [](const QString& p, FileFault& f) { return AppendToFile(p, "x", NewFileAccess::OwnerOnly, f); }},
+        {"AppendToFile", [](const QString& p, FileFault& f) { return AppendToFile(p, "x", NewFileAccess::OwnerOnly, f); }, false},
         {"SaveRefusal", [](const QString& p, FileFault& f) { f = SaveRefusal(p); return f == FileFault::None; }},
     };
     ASSERT_EQ(mkfifo(QFile::encodeName(Path("fifo")).constData(), 0600), 0);
@@ -346,11 +370,298 @@ TEST_F(Files, WhatIsNotAPlainFileIsRefusedWithoutWaiting)
                 SCOPED_TRACE(name.toStdString() + " " + call.name);
                 FileFault fault;
                 EXPECT_FALSE(call.call(name, fault));
-                EXPECT_EQ(fault, FileFault::NotAFile);
+                const bool link = name == Path("elo");
+                EXPECT_EQ(fault, link && !call.followsLinks ? FileFault::AccessDenied : FileFault::NotAFile);
             }
     });
     EXPECT_TRUE(S_ISFIFO(StatusOf(Path("fifo")).st_mode));
     EXPECT_TRUE(S_ISLNK(StatusOf(Path("elo"), false).st_mode));
+}
+
+// No save or append ever takes the umask away, not even for a moment: the
+// system applies it to a new file for everyone, and a file of the owner's
+// alone needs none.
+TEST_F(Files, NoWriteEverSetsTheUmask)
+{
+    for (const mode_t mask : {mode_t{022}, mode_t{077}}) {
+        SCOPED_TRACE(mask);
+        UsualUmask usual(mask);
+        QFile::remove(Path("comum"));
+        QFile::remove(Path("privado"));
+        QFile::remove(Path("registro"));
+        umasksSet.clear();
+        watchingUmask = true;
+        FileFault fault;
+        EXPECT_TRUE(SaveFile(Path("comum"), "a", OldTail::Cut, NewFileAccess::Everyone, fault));
+        EXPECT_TRUE(SaveFile(Path("privado"), "a", OldTail::Cut, NewFileAccess::OwnerOnly, fault));
+        EXPECT_TRUE(AppendToFile(Path("registro"), "a", NewFileAccess::Everyone, fault));
+        watchingUmask = false;
+        EXPECT_EQ(std::count(umasksSet.begin(), umasksSet.end(), mode_t{0}), 0);
+        EXPECT_EQ(FileMode(Path("comum")), static_cast<int>(0666 & ~mask));
+        EXPECT_EQ(FileMode(Path("registro")), static_cast<int>(0666 & ~mask));
+        EXPECT_EQ(FileMode(Path("privado")), 0600);
+    }
+}
+
+// A file its owner marked read-only (no write permission for anyone) is
+// not written, also by root, whom the system would let write it: run as
+// root, this case shows the program's own refusal.
+TEST_F(Files, AFileMarkedReadOnlyIsRefusedAlsoForRoot)
+{
+    struct Call {
+        const char* name;
+        std::function<bool(const QString&, FileFault&)> call;
+    };
+    const Call calls[] = {
+        {"SaveRefusal", [](const QString& p, FileFault& f) { f = SaveRefusal(p); return f == FileFault::None; }},
+        {"SaveFile", [](const QString& p, FileFault& f) { return SaveFile(p, "novo", OldTail::Cut, NewFileAccess::OwnerOnly, f); }},
+        {"SaveFile keeping the tail", [](const QString& p, FileFault& f) { return SaveFile(p, "novo", OldTail::Keep, NewFileAccess::OwnerOnly, f); }},
+        {"AppendToFile", [](const QString& p, FileFault& f) { return AppendToFile(p, "novo", NewFileAccess::OwnerOnly, f); }},
+    };
+    for (const int mode : {0444, 0400, 0440, 0000}) {
+        Write(Path("protegido"), "antigo, mais longo");
+        SetFileMode(Path("protegido"), mode);
+        for (const Call& call : calls) {
+            SCOPED_TRACE(std::to_string(mode) + " " + call.name);
+            FileFault fault;
+            EXPECT_FALSE(call.call(Path("protegido"), fault));
+            EXPECT_EQ(fault, FileFault::AccessDenied);
+            EXPECT_EQ(FileMode(Path("protegido")), mode);
+            EXPECT_EQ(Conteudo(Path("protegido")), "antigo, mais longo");
+        }
+        EXPECT_EQ(Entries(), QStringList{"protegido"});
+        SetFileMode(Path("protegido"), 0600);
+    }
+}
+
+// Runs the body in a child process that is expected to be killed by the
+// signal midway.
+void KilledBy(int signal, const std::function<void()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        alarm(100);
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was not killed";
+    EXPECT_EQ(WTERMSIG(status), signal);
+}
+
+// A save killed halfway (by the file size limit here, as by the user or a
+// crash elsewhere) leaves the old file whole and nothing beside it: the new
+// copy had no name yet.
+TEST_F(Files, ASaveKilledMidwayLeavesNoSecondCopy)
+{
+    for (const bool exists : {true, false}) {
+        SCOPED_TRACE(exists ? "a file there" : "a new file");
+        if (exists)
+            Write(Path("arquivo"), QByteArray(3000, 'a'));
+        KilledBy(SIGXFSZ, [&] {
+            const rlimit noCore{0, 0};
+            const rlimit size{4096, 4096};
+            setrlimit(RLIMIT_CORE, &noCore);
+            setrlimit(RLIMIT_FSIZE, &size);
+            signal(SIGXFSZ, SIG_DFL);
+            FileFault fault;
+            SaveFile(Path("arquivo"), QByteArray(6000, 'b'), OldTail::Cut, NewFileAccess::OwnerOnly, fault);
+        });
+        EXPECT_EQ(Entries(), exists ? QStringList{"arquivo"} : QStringList{});
+        EXPECT_EQ(Conteudo(Path("arquivo")), exists ? QByteArray(3000, 'a') : QByteArray());
+        QFile::remove(Path("arquivo"));
+    }
+}
+
+// Two users who share a group: Ana saves, Beto plants links where Ana's
+// files are, in the folders others may write: one open to everyone with the
+// sticky bit (as the temporary folder) and one of their group (mode 2775).
+// What Beto aims at is Ana's own ".bashrc", in a folder of hers.
+class SharedFolders : public Files {
+protected:
+    void SetUp() override
+    {
+        Files::SetUp();
+        if (!CanBeOtherPeople())
+            GTEST_SKIP() << "needs two other users: run as root, as in CI";
+        LetOthersThrough(dir.path());
+        SetFileMode(dir.path(), 0755);
+        Folder("publica", 0, 0, 01777);
+        Folder("grupo", 0, SharedGroup(), 02775);
+        Folder("casa", ana.uid, ana.gid, 0700);
+        Folder("beto", beto.uid, beto.gid, 0755); // Beto's own, that only he writes
+        Folder("acl", ana.uid, ana.gid, 0755);
+    }
+
+    void Folder(const char* name, uid_t owner, gid_t group, int mode)
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
+        ASSERT_EQ(chown(QFile::encodeName(Path(name)).constData(), owner, group), 0);
+        SetFileMode(Path(name), mode);
+    }
+
+    // A file of that person's with the bytes and mode.
+    void FileOf(const Person& who, const char* name, const QByteArray& bytes, int mode)
+    {
+        Write(Path(name), bytes);
+        ASSERT_EQ(chown(QFile::encodeName(Path(name)).constData(), who.uid, who.gid), 0);
+        SetFileMode(Path(name), mode);
+    }
+
+    // A symbolic link made by that person, as he makes it.
+    void LinkOf(const Person& who, const QString& target, const char* name)
+    {
+        RunAs(who, [&] { ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path(name)).constData()), 0); });
+    }
+
+    // Each with a group of his own besides the one they share.
+    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
+    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
+};
+
+struct PlantedLink {
+    const char* name;
+    const char* link;    // the link's own name
+    const char* saved;   // the name Ana saves under
+    bool byAna;          // else Beto made it
+    const char* leadsTo; // "@" stands for the test's folder
+    const char* target;  // the file a followed link writes
+    bool followed;
+};
+
+// A link is followed only where nobody but Ana could have put it there: it
+// is hers, or its folder is written by its owner alone. Every other link,
+// also one on the way to the file or one that leads nowhere, is refused
+// and nothing is written anywhere. Whatever the machine's own protection of
+// links says: the program's rule decides.
+TEST_F(SharedFolders, ASaveFollowsOnlyALinkNobodyElseCouldHavePlanted)
+{
+    const PlantedLink cases[] = {
+        {"Beto's, sticky folder", "publica/loja.pbx", "publica/loja.pbx", false, "@/casa/.bashrc", "casa/.bashrc", false},
+        {"Beto's, group folder", "grupo/loja.pbx", "grupo/loja.pbx", false, "@/casa/.bashrc", "casa/.bashrc", false},
+        {"Beto's to nothing, sticky folder", "publica/nova.pbx", "publica/nova.pbx", false, "@/casa/plantado",
+         "casa/plantado", false},
+        {"Beto's to nothing, group folder", "grupo/nova.pbx", "grupo/nova.pbx", false, "../casa/plantado",
+         "casa/plantado", false},
+        {"Beto's folder link on the way", "publica/sub", "publica/sub/.bashrc", false, "@/casa", "casa/.bashrc", false},
+        {"Ana's own, sticky folder", "publica/minha.pbx", "publica/minha.pbx", true, "@/casa/.bashrc", "casa/.bashrc",
+         true},
+        {"Ana's own, group folder", "grupo/minha.pbx", "grupo/minha.pbx", true, "../casa/.bashrc", "casa/.bashrc", true},
+        {"Ana's own to nothing", "publica/nova.pbx", "publica/nova.pbx", true, "@/casa/nova", "casa/nova", true},
+        {"Beto's, in his own folder", "beto/dele.pbx", "beto/dele.pbx", false, "@/casa/.bashrc", "casa/.bashrc", true},
+    };
+    const QByteArray bashrc = "export PATH=$HOME/bin:$PATH\n";
+    for (const PlantedLink& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileOf(ana, "casa/.bashrc", bashrc, 0644);
+        LinkOf(c.byAna ? ana : beto, QString::fromLatin1(c.leadsTo).replace("@", dir.path()), c.link);
+        RunAs(ana, [&] {
+            const QString name = Path(c.saved);
+            EXPECT_EQ(SaveRefusal(name), c.followed ? FileFault::None : FileFault::AccessDenied);
+            FileFault fault;
+            EXPECT_EQ(SaveFile(name, "programação", OldTail::Cut, NewFileAccess::OwnerOnly, fault), c.followed);
+            EXPECT_EQ(fault, c.followed ? FileFault::None : FileFault::AccessDenied);
+            EXPECT_FALSE(AppendToFile(name, "registro", NewFileAccess::OwnerOnly, fault)) << "an append follows no link";
+        });
+        const QString target = Path(c.target);
+        if (c.followed) {
+            EXPECT_EQ(Conteudo(target), "programação");
+            EXPECT_EQ(StatusOf(target).st_uid, ana.uid);
+        } else {
+            EXPECT_EQ(Conteudo(target), QString::fromLatin1(c.target).endsWith(".bashrc") ? bashrc : QByteArray());
+            EXPECT_EQ(QFile::exists(target), QString::fromLatin1(c.target).endsWith(".bashrc"));
+        }
+        EXPECT_TRUE(S_ISLNK(StatusOf(Path(c.link), false).st_mode)) << "the link stays a link";
+        QFile::remove(Path(c.link));
+        QFile::remove(Path("casa/nova"));
+    }
+    for (const char* folder : {"publica", "grupo", "casa"})
+        for (const QString& name : QDir(Path(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+            EXPECT_EQ(name, ".bashrc") << folder << " holds no other file";
+}
+
+// In a folder that others may write, Ana's file is written in place, never
+// replaced by a copy: what was checked is what is written.
+TEST_F(SharedFolders, AFileInAFolderOthersMayWriteIsWrittenInPlace)
+{
+    for (const char* name : {"publica/loja.pbx", "grupo/loja.pbx"}) {
+        SCOPED_TRACE(name);
+        FileOf(ana, name, "antigo, mais longo", 0640);
+        const ino_t inode = StatusOf(Path(name)).st_ino;
+        RunAs(ana, [&] {
+            FileFault fault;
+            EXPECT_TRUE(SaveFile(Path(name), "novo", OldTail::Cut, NewFileAccess::OwnerOnly, fault));
+        });
+        EXPECT_EQ(Conteudo(Path(name)), "novo");
+        EXPECT_EQ(StatusOf(Path(name)).st_ino, inode);
+        EXPECT_EQ(FileMode(Path(name)), 0640);
+    }
+}
+
+// A default access list in the binary form the system keeps: the owner,
+// one more user with read and write, the group, the mask and others.
+QByteArray DefaultAccessFor(uid_t user)
+{
+    struct Entry {
+        std::uint16_t tag;
+        std::uint16_t perm;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t kNone = 0xFFFFFFFF;
+    const Entry entries[] = {
+        {0x01, 7, kNone}, // the owner
+        {0x02, 6, user},  // the named user
+        {0x04, 5, kNone}, // the owning group
+        {0x10, 7, kNone}, // the mask
+        {0x20, 0, kNone}, // others
+    };
+    QByteArray bytes;
+    const auto add = [&bytes](auto value) {
+        for (size_t i = 0; i < sizeof value; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    add(std::uint32_t{2}); // the format's version
+    for (const Entry& e : entries) {
+        add(e.tag);
+        add(e.perm);
+        add(e.id);
+    }
+    return bytes;
+}
+
+// A save never gives anyone an access the file did not have: a 0640 file
+// without an access list, in a folder whose default list names Beto, stays
+// closed to him after Ana saves it.
+TEST_F(SharedFolders, ASaveLetsInNobodyTheFolderDefaultNames)
+{
+    FileOf(ana, "acl/loja.pbx", "antigo", 0640);
+    const QByteArray list = DefaultAccessFor(beto.uid);
+    if (setxattr(QFile::encodeName(Path("acl")).constData(), "system.posix_acl_default", list.constData(),
+                 static_cast<size_t>(list.size()), 0)
+        != 0) {
+        ASSERT_EQ(errno, EOPNOTSUPP) << "the default access list could not be set";
+        GTEST_SKIP() << "the temporary folder's file system keeps no access lists";
+    }
+    const auto betoCannotRead = [&] {
+        RunAs(beto, [&] {
+            errno = 0;
+            EXPECT_LT(open(QFile::encodeName(Path("acl/loja.pbx")).constData(), O_RDONLY), 0) << "Beto reads Ana's file";
+            EXPECT_EQ(errno, EACCES);
+        });
+    };
+    betoCannotRead();
+    RunAs(ana, [&] {
+        FileFault fault;
+        EXPECT_TRUE(SaveFile(Path("acl/loja.pbx"), "novo", OldTail::Cut, NewFileAccess::OwnerOnly, fault));
+    });
+    EXPECT_EQ(Conteudo(Path("acl/loja.pbx")), "novo");
+    EXPECT_EQ(FileMode(Path("acl/loja.pbx")), 0640);
+    EXPECT_EQ(StatusOf(Path("acl/loja.pbx")).st_gid, ana.gid);
+    betoCannotRead();
 }
 
 } // namespace

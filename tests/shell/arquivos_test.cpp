@@ -4,7 +4,9 @@
 #include "image/padrao.h"
 #include "state/registro.h"
 #include "tests/support/dialogs_script.h"
+#include "tests/support/failingdisk.h"
 #include "tests/support/filemode.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scripted.h"
 #include "tests/support/unprivileged.h"
 
@@ -676,28 +678,6 @@ qint64 BytesLidos()
     return 0;
 }
 
-// Makes every write of this process fail past a few bytes, as a full disk does.
-class LimiteGravacao {
-public:
-    explicit LimiteGravacao(rlim_t bytes)
-    {
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~LimiteGravacao()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
-
 TEST_F(Arquivos, AWriteThatFailsPartWaySaysSoAndKeepsTheOldFile)
 {
     const QByteArray antigo = Programacao(0x01) + QByteArray(5000, 'T');
@@ -710,7 +690,7 @@ TEST_F(Arquivos, AWriteThatFailsPartWaySaysSoAndKeepsTheOldFile)
         ScriptedBoxes boxes;
         bool fecha = true;
         {
-            LimiteGravacao limite(4096);
+            FileSizeLimit limite(4096);
             ComandoSalvarArquivo();
             fecha = PodeFecharPrograma();
         }
@@ -723,6 +703,117 @@ TEST_F(Arquivos, AWriteThatFailsPartWaySaysSoAndKeepsTheOldFile)
         EXPECT_EQ(QFile::exists(Caminho("atual.pbx")), existe);
         EXPECT_EQ(ArquivosNaPasta().size(), existe ? 2 : 1) << ArquivosNaPasta().join(' ').toStdString();
         EsperaNaoSalva();
+    }
+}
+
+// A save that could not leave the old file whole says so, rather than
+// that the file was not changed: the old bytes could not be put back, or the
+// system did not confirm the last of a complete write.
+TEST_F(Arquivos, AFailedSaveThatMayHaveTouchedTheFileSaysItMayBeDamaged)
+{
+    struct Caso {
+        const char* caso;
+        bool ligacaoDura; // a file with two names is written in place
+        FailingDisk::Fault falha;
+    };
+    const Caso casos[] = {
+        {"old bytes not put back", true, FailingDisk::WritesAfter},
+        {"close fails after writing in place", true, FailingDisk::CloseAfterWrite},
+        {"close fails after the new copy took the name", false, FailingDisk::CloseAfterWrite},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        QFile::remove(Caminho("outro.pbx"));
+        Grava("atual.pbx", Programacao(0x01));
+        if (caso.ligacaoDura) {
+            ASSERT_EQ(link(QFile::encodeName(Caminho("atual.pbx")).constData(),
+                           QFile::encodeName(Caminho("outro.pbx")).constData()),
+                      0);
+        }
+        ProgramacaoAlterada("atual.pbx");
+        ScriptedBoxes boxes;
+        {
+            FailingDisk disco(caso.falha, 100);
+            ComandoSalvarArquivo();
+        }
+        ASSERT_EQ(boxes.calls.size(), 1u) << boxes.Texts().join(" | ").toStdString();
+        EXPECT_TRUE(boxes.calls[0].text.startsWith("Erro ao gravar o arquivo " + Caminho("atual.pbx")))
+            << boxes.calls[0].text.toStdString();
+        EXPECT_TRUE(boxes.calls[0].text.endsWith("O arquivo pode estar danificado.")) << boxes.calls[0].text.toStdString();
+        EsperaNaoSalva();
+    }
+}
+
+// Folders that others may write: a sticky one open to everyone (as the
+// temporary folder) and one of a group (mode 2775). Beto, who shares the
+// group with Ana, leaves a link where Ana saves, aimed at a programming in
+// her own folder; neither "Salvar arquivo" nor "Salvar arquivo como" write
+// through it: "acesso negado", and her file stays as it was. A link of her
+// own is followed as before.
+TEST_F(Arquivos, ALinkAnotherUserLeftIsNeverSavedThrough)
+{
+    if (!CanBeOtherPeople())
+        GTEST_SKIP() << "needs two other users: run as root, as in CI";
+    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
+    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
+    LetOthersThrough(dir.path());
+    const auto pasta = [&](const char* nome, uid_t dono, gid_t grupo, int modo) {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(nome)));
+        ASSERT_EQ(chown(QFile::encodeName(Caminho(nome)).constData(), dono, grupo), 0);
+        SetFileMode(Caminho(nome), modo);
+    };
+    pasta("publica", 0, 0, 01777);
+    pasta("grupo", 0, SharedGroup(), 02775);
+    pasta("casa", ana.uid, ana.gid, 0700);
+    struct Caso {
+        const char* caso;
+        const char* ligacao;
+        bool daAna;
+        bool salvarComo;
+    };
+    const Caso casos[] = {
+        {"Beto's, sticky folder, save", "publica/loja.pbx", false, false},
+        {"Beto's, sticky folder, save as", "publica/loja.pbx", false, true},
+        {"Beto's, group folder, save", "grupo/loja.pbx", false, false},
+        {"Beto's, group folder, save as", "grupo/loja.pbx", false, true},
+        {"Ana's own, sticky folder, save", "publica/minha.pbx", true, false},
+        {"Ana's own, group folder, save as", "grupo/minha.pbx", true, true},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        Grava("casa/alvo.pbx", Programacao(0x01));
+        ASSERT_EQ(chown(QFile::encodeName(Caminho("casa/alvo.pbx")).constData(), ana.uid, ana.gid), 0);
+        RunAs(caso.daAna ? ana : beto, [&] {
+            ASSERT_EQ(symlink(QFile::encodeName(Caminho("casa/alvo.pbx")).constData(),
+                              QFile::encodeName(Caminho(caso.ligacao)).constData()),
+                      0);
+        });
+        RunAs(ana, [&] {
+            ProgramacaoAlterada(caso.salvarComo ? "casa/outra.pbx" : caso.ligacao);
+            // Ana answers Yes when asked whether to replace the file her
+            // own link leads to.
+            ScriptedBoxes boxes(caso.daAna && caso.salvarComo ? std::deque<int>{IDYES} : std::deque<int>{});
+            ScriptedFileDialogs files({Caminho(caso.ligacao)});
+            if (caso.salvarComo)
+                SalvaArquivoComo();
+            else
+                ComandoSalvarArquivo();
+            if (caso.daAna) {
+                EsperaSalva("casa/alvo.pbx");
+                EXPECT_EQ(ArquivoAtual, Caminho(caso.ligacao));
+                return;
+            }
+            ASSERT_EQ(boxes.calls.size(), 1u) << boxes.Texts().join(" | ").toStdString();
+            EXPECT_TRUE(boxes.calls[0].text.startsWith(
+                QStringLiteral("Erro ao gravar o arquivo %1 (acesso negado).").arg(Caminho(caso.ligacao))))
+                << boxes.calls[0].text.toStdString();
+            EXPECT_EQ(ArquivoAtual, Caminho(caso.salvarComo ? "casa/outra.pbx" : caso.ligacao));
+            EsperaNaoSalva();
+        });
+        if (!caso.daAna) {
+            EXPECT_EQ(Le("casa/alvo.pbx"), Programacao(0x01));
+        }
+        ASSERT_TRUE(QFile::remove(Caminho(caso.ligacao)));
     }
 }
 

@@ -203,10 +203,12 @@ TEST_F(Configuracao, AFailedWriteKeepsTheDialogOpenWithAnError)
     EXPECT_TRUE(boxes.calls[0].text.contains("TRIVANTO.INI"));
 }
 
-// A settings file that cannot be read: a FIFO in its place, or a file the
-// user may write but not read. The dialog opens at once with the defaults,
-// and its Ok says why it cannot write rather than writing over the other
-// settings. The user is an unprivileged one, for whom permissions hold.
+// A settings file that cannot be read: a FIFO in its place, a file the
+// user may write but not read, or one far larger than any settings file (a
+// terabyte, sparse here), which is neither read whole nor lets the start
+// fail. The dialog opens at once with the defaults, and its Ok says why it
+// cannot write rather than writing over the other settings. The user is an
+// unprivileged one, for whom permissions hold.
 TEST_F(Configuracao, AFileThatCannotBeReadIsNeitherWaitedOnNorWrittenOver)
 {
     struct Caso {
@@ -214,10 +216,12 @@ TEST_F(Configuracao, AFileThatCannotBeReadIsNeitherWaitedOnNorWrittenOver)
         int modo;
         bool fifo;
         const char* motivo;
+        qint64 tamanho = 0; // the file grown to this size past its settings
     };
     const Caso casos[] = {
         {"FIFO", 0600, true, "(não é um arquivo)"},
         {"write-only file", 0200, false, "(acesso negado)"},
+        {"a terabyte", 0600, false, "(arquivo grande demais)", qint64{1} << 40},
     };
     const Person usuario = Unprivileged(kFirstPerson);
     LetOthersThrough(dir.path());
@@ -230,6 +234,9 @@ TEST_F(Configuracao, AFileThatCannotBeReadIsNeitherWaitedOnNorWrittenOver)
             ASSERT_EQ(mkfifo(QFile::encodeName(ArquivoConfiguracao()).constData(), 0600), 0);
         else
             Grava(antes);
+        if (caso.tamanho) {
+            ASSERT_TRUE(QFile::resize(ArquivoConfiguracao(), caso.tamanho));
+        }
         ASSERT_EQ(chown(QFile::encodeName(ArquivoConfiguracao()).constData(), usuario.uid, usuario.gid), 0);
         SetFileMode(ArquivoConfiguracao(), caso.modo);
         RunAs(usuario, [&] {
@@ -254,7 +261,10 @@ TEST_F(Configuracao, AFileThatCannotBeReadIsNeitherWaitedOnNorWrittenOver)
         });
         if (!caso.fifo) {
             SetFileMode(ArquivoConfiguracao(), 0600);
-            EXPECT_EQ(Le(), antes);
+            QFile arquivo(ArquivoConfiguracao());
+            ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+            EXPECT_EQ(arquivo.size(), caso.tamanho ? caso.tamanho : antes.size());
+            EXPECT_EQ(arquivo.read(antes.size() + 1), caso.tamanho ? antes + '\0' : antes);
         }
     }
 }

@@ -258,6 +258,17 @@ const CasoIlegivel kCasosIlegiveis[] = {
          ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), a));
      },
      "não é um arquivo"},
+    // A link to a share that is not mounted: the users file is somewhere,
+    // only not to be read now.
+    {"ALinkToNothing",
+     [](const QString& a, const Person&) {
+         QFile::remove(a);
+         ASSERT_TRUE(QFile::link(a + QStringLiteral(".montado/TRIVANTO.DAD"), a));
+     },
+     "arquivo ou pasta não encontrado"},
+    // The program folder's path goes through a file.
+    {"APathThroughAFile", [](const QString& a, const Person&) { DiretorioPrograma = a; },
+     "arquivo ou pasta não encontrado"},
     {"ShorterThanARecord", [](const QString& a, const Person& u) { Corta(a, 400); DoUsuario(a, u, 0600); },
      "arquivo incompleto"},
     {"NoPasswordAndAWrongChecksum",
@@ -273,10 +284,11 @@ const CasoIlegivel kCasosIlegiveis[] = {
 
 class LoginArquivoIlegivel : public Login, public ::testing::WithParamInterface<CasoIlegivel> {};
 
-// Only a missing users file is a first start. One that is there but cannot
-// be read is said so, and no user is known: the login asks, a user's
-// password opens nothing, the recovery password opens everything. The user
-// is an unprivileged one, for whom permissions hold.
+// Only a missing users file is a first start (nothing at all under its
+// name). One that is there but cannot be read is said so, and no user is
+// known: the login asks, a user's password opens nothing, the recovery
+// password opens everything. The user is an unprivileged one, for whom
+// permissions hold.
 TEST_P(LoginArquivoIlegivel, SaysWhyAndOnlyTheRecoveryPasswordEnters)
 {
     const Person usuario = Unprivileged(kFirstPerson);
