@@ -1,5 +1,8 @@
 #include "platform/printer.h"
 
+#include "platform/files.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
@@ -138,14 +141,28 @@ private:
     QPrinter printer_{QPrinter::HighResolution};
 };
 
+// The reports as a PDF file. They hold the exchange's passwords and private
+// codes, so the document is drawn in memory and then saved as every other
+// file of the program is: a new file is the owner's alone, a link is
+// followed only where nobody else could have made it, and a failure leaves
+// an old file whole.
 class TPdfPrinter : public TPainterPrinter {
 public:
-    explicit TPdfPrinter(const QString& fileName) : fileName_(fileName), writer_(fileName)
+    explicit TPdfPrinter(const QString& fileName) : fileName_(fileName), writer_(&document_)
     {
         writer_.setResolution(600);
         writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                           QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
         writer_.setTitle(QFileInfo(fileName).completeBaseName());
+    }
+
+    // A name the document could not be saved under is said at once, before
+    // any page is drawn.
+    void BeginDoc() override
+    {
+        if (SaveRefusal(fileName_) != FileFault::None || !document_.open(QIODevice::WriteOnly))
+            throw EPrinterError(BeginFailure().toStdString());
+        TPainterPrinter::BeginDoc();
     }
 
 protected:
@@ -157,8 +174,16 @@ protected:
         return QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(fileName_);
     }
 
+    void CheckEnded() override
+    {
+        FileFault fault;
+        if (!SaveFile(fileName_, document_.data(), OldTail::Cut, NewFileAccess::OwnerOnly, fault))
+            throw EPrinterError(BeginFailure().toStdString());
+    }
+
 private:
     QString fileName_;
+    QBuffer document_;
     QPdfWriter writer_;
 };
 

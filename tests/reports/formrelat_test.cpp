@@ -10,7 +10,10 @@
 #include "tests/modules/imagemteste.h"
 #include "tests/reports/impressao.h"
 #include "tests/support/casenames.h"
+#include "tests/support/filemode.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scripted.h"
+#include "tests/support/unprivileged.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,6 +30,8 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+
+#include <unistd.h>
 
 namespace {
 
@@ -317,5 +322,103 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { qputenv("TRIVANTO_IMPRESSORA", "/nao/existe/relatorio.pdf"); },
                  QString::fromUtf8("Não foi possível gravar o arquivo \"/nao/existe/relatorio.pdf\".")}),
     PrintedName{});
+
+// The reports printed into a PDF file hold the exchange's passwords and
+// private codes. The file is saved as the program's other files are.
+class RelatoriosEmPdf : public DialogoRelatorios {
+protected:
+    void SetUp() override
+    {
+        DialogoRelatorios::SetUp();
+        ASSERT_TRUE(pasta.isValid());
+        SetPrinterFactory({});
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("TRIVANTO_IMPRESSORA");
+        DialogoRelatorios::TearDown();
+    }
+
+    // Prints the first report into the file, with the mouse; true when the
+    // dialog closed, as it does after printing.
+    bool ImprimeEm(const QString& arquivo)
+    {
+        qputenv("TRIVANTO_IMPRESSORA", QFile::encodeName(arquivo));
+        Abre([](QWidget* w) {
+            Clica(w, "ApButton");
+            Clica(w, "CB1");
+            Clica(w, "OkButton");
+        });
+        return fechou;
+    }
+
+    static QByteArray Conteudo(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir pasta;
+};
+
+TEST_F(RelatoriosEmPdf, ANewPdfIsTheOwnersAlone)
+{
+    UsualUmask umask;
+    const QString pdf = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    EXPECT_TRUE(ImprimeEm(pdf));
+    EXPECT_TRUE(Conteudo(pdf).startsWith("%PDF"));
+    EXPECT_EQ(FileMode(pdf), 0600);
+}
+
+// A link that another user left under the PDF's name in a sticky folder
+// open to everyone is not written through, even by root: the "Erro" box
+// says the file cannot be written, and the file the link aims at is left.
+TEST_F(RelatoriosEmPdf, ALinkAnotherUserLeftIsNotPrintedThrough)
+{
+    if (!CanBeOtherPeople())
+        GTEST_SKIP() << "needs another user: run as root, as in CI";
+    LetOthersThrough(pasta.path());
+    const QString publica = pasta.filePath(QStringLiteral("publica"));
+    ASSERT_TRUE(QDir().mkdir(publica));
+    SetFileMode(publica, 01777);
+    const QString alvo = pasta.filePath(QStringLiteral("alvo.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("meu arquivo");
+    }
+    const QString pdf = publica + QStringLiteral("/relatorio.pdf");
+    RunAs(Unprivileged(kSecondPerson), [&] {
+        ASSERT_EQ(symlink(QFile::encodeName(alvo).constData(), QFile::encodeName(pdf).constData()), 0);
+    });
+    RespondeCaixa caixa;
+    EXPECT_FALSE(ImprimeEm(pdf)) << "the dialog stays open";
+    EXPECT_EQ(caixa.titulo, "Erro");
+    EXPECT_EQ(caixa.texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(pdf));
+    EXPECT_EQ(Conteudo(alvo), "meu arquivo");
+}
+
+// A PDF that cannot be saved whole (the disk fills: the file size limit of
+// the process here) leaves the old file as it was and says so.
+TEST_F(RelatoriosEmPdf, APdfThatCannotBeSavedLeavesTheOldFileWhole)
+{
+    const QString pdf = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    const QByteArray antigo = "%PDF-1.4 o relatório de ontem";
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(antigo);
+    }
+    RespondeCaixa caixa;
+    {
+        FileSizeLimit limite(4096);
+        EXPECT_FALSE(ImprimeEm(pdf)) << "the dialog stays open";
+    }
+    EXPECT_EQ(caixa.titulo, "Erro");
+    EXPECT_EQ(caixa.texto, QStringLiteral("Não foi possível gravar o arquivo \"%1\".").arg(pdf));
+    EXPECT_EQ(Conteudo(pdf), antigo);
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"relatorio.pdf"});
+}
 
 } // namespace
