@@ -1,5 +1,7 @@
 #include "shell/instancia.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -99,15 +101,32 @@ void PedeParaVirFrente(const QString& nome)
     }
 }
 
+// Where this user's copies of the program meet: the session's runtime
+// folder, or else a folder of the user's own in the temporary folder, each
+// checked to be his alone, so that no other user can hold a lock or a socket
+// of that name and keep the program from starting. Empty when there is no
+// such folder.
+QString PastaDasInstancias()
+{
+    const QString sessao = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!sessao.isEmpty() && UsersOwnFolder(sessao, false))
+        return sessao;
+    const QString propria = QDir::tempPath() + QStringLiteral("/trivanto-%1").arg(getuid());
+    return UsersOwnFolder(propria, true) ? propria : QString();
+}
+
 } // namespace
 
-QString NomeInstancia(const QString& titulo)
+QString CaminhoInstancia(const QString& titulo)
 {
+    const QString pasta = PastaDasInstancias();
+    if (pasta.isEmpty())
+        return QString();
     // Tests run the program under a name of their own, so that a copy the
     // user is running neither fails them nor is disturbed by them.
     const QString proprio = qEnvironmentVariable("TRIVANTO_INSTANCIA");
     const QByteArray resumo = QCryptographicHash::hash((titulo + proprio).toUtf8(), QCryptographicHash::Sha1).toHex();
-    return QStringLiteral("trivanto-%1-%2").arg(getuid()).arg(QString::fromLatin1(resumo.left(16)));
+    return pasta + QStringLiteral("/trivanto-") + QString::fromLatin1(resumo.left(16));
 }
 
 bool OutraInstanciaAtiva(const QString& titulo, QWidget* janela)
@@ -116,8 +135,10 @@ bool OutraInstanciaAtiva(const QString& titulo, QWidget* janela)
     guarda.janela = janela;
     if (guarda.trava)
         return false; // this process is the first instance already
-    const QString nome = NomeInstancia(titulo);
-    auto trava = std::make_unique<QLockFile>(QDir::tempPath() + QLatin1Char('/') + nome + QStringLiteral(".lock"));
+    const QString nome = CaminhoInstancia(titulo);
+    if (nome.isEmpty())
+        return false; // no folder of the user's own: start without a guard
+    auto trava = std::make_unique<QLockFile>(nome + QStringLiteral(".lock"));
     // A lock is stale only when the process that took it is gone, however
     // long the first instance has been running.
     trava->setStaleLockTime(0);

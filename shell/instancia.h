@@ -1,8 +1,10 @@
 #pragma once
 // The single-instance guard. The first copy of the program holds a lock and
-// listens on a local socket, both named from its main window's caption; a
-// later copy finds the lock taken, asks the first one over the socket to
-// bring its window to the front, and stops.
+// listens on a local socket, both named from its main window's caption, in
+// a folder that is the user's alone; a later copy finds the lock taken,
+// asks the first one over the socket to bring its window to the front, and
+// stops. Where no such folder can be had, the program starts without a
+// guard.
 #include <QString>
 
 class QWidget;
@@ -18,5 +20,6 @@ bool OutraInstanciaAtiva(const QString& titulo, QWidget* janela);
 using TGuardaInstancia = bool (*)(const QString& titulo, QWidget* janela);
 extern TGuardaInstancia GuardaInstancia;
 
-// The name of the lock and the socket for a caption (per user).
-QString NomeInstancia(const QString& titulo);
+// The path of the socket for a caption, the lock being the same with ".lock"
+// (in the user's own folder); empty when there is no folder of his own.
+QString CaminhoInstancia(const QString& titulo);

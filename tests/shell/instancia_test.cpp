@@ -7,7 +7,10 @@
 #include "shell/propabx.h"
 #include "state/registro.h"
 #include "tests/shell/principal_fixture.h"
+#include "tests/support/filemode.h"
+#include "tests/support/unprivileged.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,6 +22,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,7 +83,7 @@ TEST(Instancia, SecondProgramBringsTheFirstForwardAndStopsWithoutTouchingFiles)
     // A copy the user runs holds the program's own instance name; the test's
     // copies use a name of their own and neither sees the other.
     qunsetenv("TRIVANTO_INSTANCIA");
-    QLockFile usuario(QDir::tempPath() + QLatin1Char('/') + NomeInstancia(QStringLiteral("Programador Trivanto I e Ferinox 1.6 (Out/02)"))
+    QLockFile usuario(CaminhoInstancia(QStringLiteral("Programador Trivanto I e Ferinox 1.6 (Out/02)"))
                       + QStringLiteral(".lock"));
     const bool usuarioAtivo = usuario.tryLock(0);
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
@@ -117,6 +124,94 @@ TEST(Instancia, SecondProgramBringsTheFirstForwardAndStopsWithoutTouchingFiles)
     primeiro.waitForFinished(5000);
     if (usuarioAtivo) {
         EXPECT_TRUE(usuario.isLocked()); // the user's copy was left alone
+    }
+}
+
+// What another user can leave in the shared temporary folder (sticky and
+// open to everyone) never stops Ana's start: not a lock under the name the
+// guard of her copies once had there, nor anything under the name of the
+// folder of her own that the guard now makes there (a folder of his, a
+// link, a file). The guard then lives in her session's runtime folder,
+// where that is hers alone, or else in her own folder; where she has
+// neither, the program starts without a guard.
+TEST(Instancia, NothingAnotherUserLeavesInTheTemporaryFolderStopsTheStart)
+{
+    if (!CanBeOtherPeople())
+        GTEST_SKIP() << "needs two other users: run as root, as in CI";
+    const Person ana = Unprivileged(kFirstPerson);
+    const Person beto = Unprivileged(kSecondPerson);
+    const QString titulo = QStringLiteral("Programador Trivanto I e Ferinox 1.6 (Out/02)");
+    QTemporaryDir raiz;
+    ASSERT_TRUE(raiz.isValid());
+    LetOthersThrough(raiz.path());
+    const auto pasta = [&](const QString& nome, const Person& dono, int modo) {
+        const QString caminho = raiz.filePath(nome);
+        EXPECT_TRUE(QDir().mkpath(caminho));
+        EXPECT_EQ(chown(QFile::encodeName(caminho).constData(), dono.uid, dono.gid), 0);
+        SetFileMode(caminho, modo);
+        return caminho;
+    };
+    const QString publica = pasta(QStringLiteral("publica"), {0, 0, {}}, 01777);
+    const QString sessaoDaAna = pasta(QStringLiteral("sessao-ana"), ana, 0700);
+    const QString sessaoAberta = pasta(QStringLiteral("sessao-aberta"), ana, 0755);
+    const QString daAna = publica + QStringLiteral("/trivanto-%1").arg(ana.uid);
+    // The name a lock of Ana's copies once had in the temporary folder.
+    const QString travaAntiga =
+        publica + QStringLiteral("/trivanto-%1-%2.lock")
+                      .arg(ana.uid)
+                      .arg(QString::fromLatin1(
+                          QCryptographicHash::hash((titulo + QStringLiteral("caso")).toUtf8(), QCryptographicHash::Sha1)
+                              .toHex()
+                              .left(16)));
+    struct Caso {
+        const char* caso;
+        std::function<void()> betoDeixa; // run as Beto
+        QString sessao;                  // XDG_RUNTIME_DIR, empty: none
+        QString guarda;                  // where the lock must be, empty: no guard
+    };
+    const auto arquivo = [](const QString& nome) {
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1\ntrivanto\n");
+    };
+    const Caso casos[] = {
+        {"a lock under the old name", [&] { arquivo(travaAntiga); }, QString(), daAna},
+        {"a folder of his under her folder's name", [&] { ASSERT_TRUE(QDir().mkdir(daAna)); }, QString(), QString()},
+        {"a link under her folder's name",
+         [&] { ASSERT_EQ(symlink(QFile::encodeName(sessaoDaAna).constData(), QFile::encodeName(daAna).constData()), 0); },
+         QString(), QString()},
+        {"a file under her folder's name", [&] { arquivo(daAna); }, QString(), QString()},
+        {"a lock under the old name, her session's folder", [&] { arquivo(travaAntiga); }, sessaoDaAna, sessaoDaAna},
+        {"a lock under the old name, a session folder open to others", [&] { arquivo(travaAntiga); }, sessaoAberta,
+         daAna},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        RunAs(beto, caso.betoDeixa);
+        RunAs(ana, [&] {
+            qputenv("TMPDIR", QFile::encodeName(publica));
+            qputenv("TRIVANTO_INSTANCIA", "caso");
+            if (caso.sessao.isEmpty())
+                qunsetenv("XDG_RUNTIME_DIR");
+            else
+                qputenv("XDG_RUNTIME_DIR", QFile::encodeName(caso.sessao));
+            QElapsedTimer tempo;
+            tempo.start();
+            EXPECT_FALSE(OutraInstanciaAtiva(titulo, nullptr)) << "the start goes on";
+            EXPECT_LT(tempo.elapsed(), 1500) << "no copy to ask to come forward";
+            EXPECT_EQ(CaminhoInstancia(titulo).isEmpty(), caso.guarda.isEmpty());
+            if (!caso.guarda.isEmpty()) {
+                EXPECT_TRUE(CaminhoInstancia(titulo).startsWith(caso.guarda + QLatin1Char('/')))
+                    << CaminhoInstancia(titulo).toStdString();
+                EXPECT_TRUE(QFile::exists(CaminhoInstancia(titulo) + QStringLiteral(".lock")));
+            }
+        });
+        for (const QString& nome : {travaAntiga, daAna})
+            if (!QFile::remove(nome))
+                QDir(nome).removeRecursively();
+        for (const QString& sessao : {sessaoDaAna, sessaoAberta})
+            for (const QString& nome : QDir(sessao).entryList(QDir::Files | QDir::System | QDir::Hidden))
+                QFile::remove(sessao + QLatin1Char('/') + nome);
     }
 }
 

@@ -2,7 +2,7 @@
 // A test program keeps every file it writes inside a folder of its own: HOME,
 // the XDG folders and the temporary folder point into it before Qt starts
 // (Qt's file dialogs keep their history under HOME, the instance guard its
-// lock and socket in the temporary folder), and it is removed at the end.
+// lock and socket in the runtime folder), and it is removed at the end.
 //
 //   int main(int argc, char** argv)
 //   {
