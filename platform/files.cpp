@@ -463,9 +463,9 @@ Descriptor FolderToSync(const Place& place)
     return Descriptor(::openat(place.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// Once the new contents have the file's name, a failure can no longer
-// leave the old ones.
-bool FailedAfterNaming(FileFault& fault, FileLeft& left)
+// Once the new contents are the file's, a failure can no longer give the
+// old ones back: the file may hold the new contents unconfirmed.
+bool NotConfirmed(FileFault& fault, FileLeft& left)
 {
     left = FileLeft::MayBeDamaged;
     return Fail(fault);
@@ -491,7 +491,7 @@ bool WriteNewFile(const Place& place, const QByteArray& contents, NewFileAccess 
     if (!file.Name(place.name, false, fault))
         return false;
     if (!SyncFolder(folder, fault) || !file.Close())
-        return FailedAfterNaming(fault, left);
+        return NotConfirmed(fault, left);
     return true;
 }
 
@@ -515,7 +515,7 @@ Route ReplaceWithCopy(const Place& place, const QByteArray& contents, const stru
         || !WriteAndSync(copy.get(), contents, untaken) || !copy.Name(place.name, true, untaken))
         return Route::Untaken;
     if (!SyncFolder(folder, fault) || !copy.Close()) {
-        FailedAfterNaming(fault, left);
+        NotConfirmed(fault, left);
         return Route::Failed;
     }
     return Route::Done;
@@ -555,7 +555,7 @@ bool WriteInPlace(Descriptor& file, const QByteArray& contents, OldTail tail, qi
     // The old tail is gone once the file was cut: from here on the file
     // holds the new contents, confirmed or not.
     if (::fsync(fd) != 0 || !file.Close())
-        return FailedAfterNaming(fault, left);
+        return NotConfirmed(fault, left);
     return true;
 }
 

@@ -75,10 +75,11 @@ const char* FreeXLReason(int code)
 }
 
 // The workbook file's bytes. Only a plain file is read: a folder, a device
-// or a pipe is no workbook (and is opened without waiting for a writer).
+// or a pipe is no workbook (and is opened without waiting for a writer, and
+// never becomes the reader's terminal).
 bool ReadWholeFile(const char* path, std::string& bytes, const char*& failure)
 {
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         failure = errno == ENOENT || errno == ENOTDIR ? "file not found" : "file cannot be read";
         return false;

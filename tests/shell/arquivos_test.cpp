@@ -708,7 +708,8 @@ TEST_F(Arquivos, AWriteThatFailsPartWaySaysSoAndKeepsTheOldFile)
 
 // A save that could not leave the old file whole says so, rather than
 // that the file was not changed: the old bytes could not be put back, or the
-// system did not confirm the last of a complete write.
+// system did not confirm the last of a complete write (the file's close, or
+// the sync of its folder that makes its new name last through a power cut).
 TEST_F(Arquivos, AFailedSaveThatMayHaveTouchedTheFileSaysItMayBeDamaged)
 {
     struct Caso {
@@ -720,6 +721,7 @@ TEST_F(Arquivos, AFailedSaveThatMayHaveTouchedTheFileSaysItMayBeDamaged)
         {"old bytes not put back", true, FailingDisk::WritesAfter},
         {"close fails after writing in place", true, FailingDisk::CloseAfterWrite},
         {"close fails after the new copy took the name", false, FailingDisk::CloseAfterWrite},
+        {"the folder is not synced after the new copy took the name", false, FailingDisk::FolderSync},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.caso);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -42,7 +43,7 @@ extern "C" ssize_t pwrite(int fd, const void* bytes, size_t count, off_t offset)
 {
     if (!state.on)
         return SystemPwrite(fd, bytes, count, offset);
-    if (state.fault == FailingDisk::CloseAfterWrite || (state.failing >= 0 && fd != state.failing)) {
+    if (state.fault != FailingDisk::WritesAfter || (state.failing >= 0 && fd != state.failing)) {
         state.written = fd;
         return SystemPwrite(fd, bytes, count, offset);
     }
@@ -77,4 +78,16 @@ extern "C" int close(int fd)
         return -1;
     }
     return 0;
+}
+
+// A sync: a folder's fails once while on.
+extern "C" int fsync(int fd)
+{
+    struct stat info {};
+    if (state.on && state.fault == FailingDisk::FolderSync && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        state.on = false;
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
 }

@@ -1,9 +1,9 @@
 #pragma once
 // A disk that fails where no real one fails on demand. The test program
-// stands in for the system's positioned write and close, which the
+// stands in for the system's positioned write, sync and close, which the
 // program's own file layer (linked into the test) calls, so that a case can
-// make a write fail part way, or the close after a complete write, and see
-// what the program tells the user. Only the first file written while a
+// make a write fail part way, the close after a complete write, or the sync
+// of a folder, and see what the program tells the user. Only the first file written while a
 // FailingDisk lives meets the fault, and only until it is closed; every
 // other call goes straight to the system.
 //
@@ -12,8 +12,9 @@
 class FailingDisk {
 public:
     enum Fault {
-        WritesAfter,    // positioned writes: `bytes` more bytes pass, then every write of that file fails (EIO)
-        CloseAfterWrite // the close of the file last written fails (EIO), though it is closed
+        WritesAfter,     // positioned writes: `bytes` more bytes pass, then every write of that file fails (EIO)
+        CloseAfterWrite, // the close of the file last written fails (EIO), though it is closed
+        FolderSync,      // the next sync of a folder fails (EIO)
     };
 
     explicit FailingDisk(Fault fault, long long bytes = 0);
