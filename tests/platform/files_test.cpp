@@ -427,10 +427,10 @@ TEST_F(Files, AFileMarkedReadOnlyIsRefusedAlsoForRoot)
             EXPECT_FALSE(call.call(Path("protegido"), fault));
             EXPECT_EQ(fault, FileFault::AccessDenied);
             EXPECT_EQ(FileMode(Path("protegido")), mode);
-            EXPECT_EQ(Conteudo(Path("protegido")), "antigo, mais longo");
         }
         EXPECT_EQ(Entries(), QStringList{"protegido"});
         SetFileMode(Path("protegido"), 0600);
+        EXPECT_EQ(Conteudo(Path("protegido")), "antigo, mais longo") << mode;
     }
 }
 
