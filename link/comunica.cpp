@@ -161,8 +161,8 @@ BuscaQuadro Procura(const std::uint8_t* bytes, std::uint16_t quantidade, const M
         return busca;
     for (std::uint16_t inicio = 0; inicio < quantidade; ++inicio) {
         const std::uint16_t disponiveis = quantidade - inicio;
-        if (disponiveis < modelo.cabecalho)
-            break; // a header cut short is no frame yet
+        // A header cut short by the last bytes in, as far as it goes like
+        // the one sought, is the start of a frame whose rest is on its way.
         if (!CabecalhoConfere(bytes + inicio, disponiveis, modelo))
             continue;
         if (disponiveis < modelo.tamanho) {

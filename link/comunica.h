@@ -81,8 +81,8 @@ static_assert(TamanhoBloco(16) + 7 == kTamanhoMaximoQuadro);
 
 // Where a frame stands in received bytes. `achado`: a whole frame that
 // answers the request starts at `inicio`. `incompleto`: no such frame yet,
-// but a header that matches it has arrived and the rest of its frame has
-// not, so more bytes may still complete it.
+// but a header that matches it, whole or as far as it has arrived, is in and
+// the rest of its frame is not, so more bytes may still complete it.
 struct BuscaQuadro {
     bool achado = false;
     bool incompleto = false;

@@ -621,6 +621,36 @@ void TLabel::Refresh()
         adjustSize();
 }
 
+// ---------------------------------------------------------------- TPathPanel
+
+TPathPanel::TPathPanel(QWidget* parent) : QLabel(parent)
+{
+    // A path is shown as it is, never read as markup.
+    setTextFormat(Qt::PlainText);
+}
+
+QRect TPathPanel::TextRect() const
+{
+    return contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+}
+
+QString TPathPanel::ShownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideLeft, TextRect().width());
+}
+
+QSize TPathPanel::minimumSizeHint() const
+{
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void TPathPanel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(TextRect(), static_cast<int>(alignment()), ShownText());
+}
+
 // ---------------------------------------------------------------- TPanel
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent), TControl(this)

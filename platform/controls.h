@@ -284,6 +284,26 @@ private:
     QPointer<QWidget> focusControl_;
 };
 
+// A status-bar panel that shows a file's path. A path longer than the panel
+// is cut in front, an ellipsis in its place, so that its end with the file's
+// name stays in view; the panel never asks the window for more room than it
+// has. text() keeps the whole path.
+class TPathPanel : public QLabel {
+    Q_OBJECT
+public:
+    explicit TPathPanel(QWidget* parent = nullptr);
+
+    // The text as the panel draws it at its present width.
+    QString ShownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRect TextRect() const;
+};
+
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 

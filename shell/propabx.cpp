@@ -5,6 +5,7 @@
 #include "image/registro.h"
 #include "link/formcomun.h"
 #include "platform/application.h"
+#include "platform/controls.h"
 #include "platform/formatting.h"
 #include "platform/help.h"
 #include "shell/aboutbox.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -193,7 +193,7 @@ TFormPrinc::TFormPrinc(QWidget* owner) : TForm(owner)
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setSizeGripEnabled(false);
-    PainelArquivo = new QLabel(StatusBar1);
+    PainelArquivo = new TPathPanel(StatusBar1);
     PainelArquivo->setObjectName(QStringLiteral("PainelArquivo"));
     StatusBar1->addWidget(PainelArquivo, 1);
     layout->addWidget(StatusBar1);

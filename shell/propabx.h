@@ -8,12 +8,12 @@
 #include <vector>
 
 class QAction;
-class QLabel;
 class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QToolBar;
 class QToolButton;
+class TPathPanel;
 struct TComandoEdicao;
 
 class TFormPrinc : public TForm {
@@ -39,7 +39,7 @@ public:
     QToolBar* ToolBar1;
     QWidget* Panel1;
     QStatusBar* StatusBar1;
-    QLabel* PainelArquivo;
+    TPathPanel* PainelArquivo;
     std::array<QToolButton*, 4> BotoesVias{};
     std::array<QToolButton*, 12> BotoesRamais{};
 

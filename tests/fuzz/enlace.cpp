@@ -154,7 +154,8 @@ std::string Resposta(std::uint8_t bloco, std::uint8_t enchimento)
 
 // Good replies to small, large and unknown blocks; a flipped bit, a short
 // reply, a reply with extra bytes, noise before a reply, the reply to
-// another block, silence.
+// another block, silence; a frame's worth of noise before a small block's
+// reply, and the same noise followed by a header only begun.
 std::vector<std::string> FuzzSeeds()
 {
     const auto pedido = [](std::uint8_t bloco, const std::string& resposta) {
@@ -174,5 +175,7 @@ std::vector<std::string> FuzzSeeds()
         pedido(36, ""),
         pedido(129, "\x55\xFF" + Resposta(129, 5)),
         pedido(128, Resposta(129, 5)),
+        pedido(5, std::string(7, '\x55') + Resposta(5, 2)),
+        pedido(5, std::string(7, '\x55') + "\xFF\x04"),
     };
 }

@@ -211,6 +211,25 @@ void CentralSimulada::LatenciaResposta(int unidades)
     latencia_ = unidades;
 }
 
+void CentralSimulada::PedacosResposta(int bytes, int intervalo)
+{
+    std::lock_guard<std::mutex> lock(trava_);
+    bytesPedaco_ = bytes;
+    intervaloPedacos_ = intervalo;
+}
+
+void CentralSimulada::PoeNaLinha(int quando, std::vector<std::uint8_t> bytes)
+{
+    {
+        std::lock_guard<std::mutex> lock(travaPendentes_);
+        const std::int64_t devida = Agora() + quando;
+        pendentes_.push_back({devida, std::move(bytes)});
+        if (devida < proximaDevida_)
+            proximaDevida_ = devida;
+    }
+    Acorda();
+}
+
 void CentralSimulada::UsaTicks(bool ticks)
 {
     usaTicks_ = ticks;
@@ -334,6 +353,7 @@ int CentralSimulada::EsperaAteProximaDevida() const
     return usaTicks_ ? -1 : static_cast<int>(falta);
 }
 
+// With travaPendentes_ held.
 void CentralSimulada::AtualizaProximaDevida()
 {
     std::int64_t proxima = kNunca;
@@ -346,19 +366,26 @@ void CentralSimulada::AtualizaProximaDevida()
 void CentralSimulada::EnviaDevidas()
 {
     for (;;) {
-        const std::int64_t agora = Agora();
-        auto proxima = pendentes_.end();
-        for (auto r = pendentes_.begin(); r != pendentes_.end(); ++r)
-            if (r->quando <= agora && (proxima == pendentes_.end() || r->quando < proxima->quando))
-                proxima = r;
-        if (proxima == pendentes_.end())
-            break;
-        const std::vector<std::uint8_t> bytes = std::move(proxima->bytes);
-        pendentes_.erase(proxima);
+        std::vector<std::uint8_t> bytes;
+        {
+            std::lock_guard<std::mutex> lock(travaPendentes_);
+            const std::int64_t agora = Agora();
+            auto proxima = pendentes_.end();
+            for (auto r = pendentes_.begin(); r != pendentes_.end(); ++r)
+                if (r->quando <= agora && (proxima == pendentes_.end() || r->quando < proxima->quando))
+                    proxima = r;
+            if (proxima == pendentes_.end()) {
+                AtualizaProximaDevida();
+                break;
+            }
+            bytes = std::move(proxima->bytes);
+            pendentes_.erase(proxima);
+        }
+        // Counted as sent before it stops being due (Ocupada).
         Escreve(bytes.data(), bytes.size());
+        std::lock_guard<std::mutex> lock(travaPendentes_);
         AtualizaProximaDevida();
     }
-    AtualizaProximaDevida();
 }
 
 void CentralSimulada::Executa()
@@ -512,6 +539,13 @@ void CentralSimulada::Responde(std::vector<std::uint8_t> resposta, Falha falha)
     case Falha::ByteOmitido: resposta.erase(resposta.begin() + static_cast<long>(meio)); break;
     case Falha::BytesExtras: resposta.insert(resposta.end(), {0x00, 0x55, 0xAA}); break;
     case Falha::FcsErrada: resposta.back() ^= 0x01; break;
+    case Falha::ComprimentoAlto: {
+        resposta[2] = static_cast<std::uint8_t>(resposta[2] + 1);
+        const std::uint16_t fcs = Fcs(resposta.data(), resposta.size() - 2);
+        resposta[resposta.size() - 2] = static_cast<std::uint8_t>(fcs & 0xFF);
+        resposta.back() = static_cast<std::uint8_t>(fcs >> 8);
+        break;
+    }
     case Falha::RespostaDuplicada: {
         const std::vector<std::uint8_t> copia = resposta;
         resposta.insert(resposta.end(), copia.begin(), copia.end());
@@ -519,11 +553,25 @@ void CentralSimulada::Responde(std::vector<std::uint8_t> resposta, Falha falha)
     }
     default: break;
     }
-    if (espera <= 0) {
+    int bytesPedaco = 0;
+    int intervaloPedacos = 0;
+    {
+        std::lock_guard<std::mutex> lock(trava_);
+        bytesPedaco = bytesPedaco_;
+        intervaloPedacos = intervaloPedacos_;
+    }
+    if (espera <= 0 && bytesPedaco <= 0) {
         Escreve(resposta.data(), resposta.size());
         return;
     }
-    pendentes_.push_back({Agora() + espera, std::move(resposta)});
+    const std::size_t pedaco = bytesPedaco > 0 ? static_cast<std::size_t>(bytesPedaco) : resposta.size();
+    std::lock_guard<std::mutex> lock(travaPendentes_);
+    std::int64_t quando = Agora() + std::max(espera, 0);
+    for (std::size_t inicio = 0; inicio < resposta.size(); inicio += pedaco, quando += intervaloPedacos) {
+        const auto de = resposta.begin() + static_cast<long>(inicio);
+        const auto ate = resposta.begin() + static_cast<long>(std::min(inicio + pedaco, resposta.size()));
+        pendentes_.push_back({quando, std::vector<std::uint8_t>(de, ate)});
+    }
     AtualizaProximaDevida();
 }
 

@@ -43,6 +43,8 @@ public:
                            // same size)
         RespostaDuplicada, // the reply goes out twice, back to back
         FcsErrada,         // the reply's last byte (its FCS) flipped
+        ComprimentoAlto,   // the reply's length one more in its high byte, the
+                           // FCS made good again
     };
 
     static constexpr int kTamanhoImagem = 6610;
@@ -89,12 +91,23 @@ public:
     // other reply leaves (0: at once); in the exchange's time unit.
     void AtrasoResposta(int unidades);
     void LatenciaResposta(int unidades);
+    // Every reply leaves in pieces of `bytes` bytes, one piece every
+    // `intervalo` units from the time the whole reply would have left
+    // (0 bytes: in one piece).
+    void PedacosResposta(int bytes, int intervalo);
+    // Puts bytes on the line `quando` units from now, whatever the program
+    // sends: stray bytes, an answer to nothing, a line that never falls
+    // quiet. Bytes due at the same time leave in the order they were given.
+    void PoeNaLinha(int quando, std::vector<std::uint8_t> bytes);
     // Never answers the probe read of block 36.
     void IgnoraBloco36(bool ignora);
     // Bytes take their time on the line: 9600 bit/s, 10 bits a byte.
     void VelocidadeLinha(bool ritmada);
     // Stops reading the line (the program's output then backs up).
     void PausaLeitura(bool pausada);
+
+    // The exchange's clock: ticks, or milliseconds since it was created.
+    std::int64_t Tempo() const { return Agora(); }
 
     int PedidosLeitura(int bloco) const;
     int Escritas(int bloco) const;       // write frames received for the block
@@ -154,6 +167,8 @@ private:
     std::vector<RegraFalha> falhas_;
     int atraso_ = 500;
     int latencia_ = 0;
+    int bytesPedaco_ = 0;
+    int intervaloPedacos_ = 0;
     bool ignora36_ = false;
     bool ritmada_ = false;
     std::array<int, 256> pedidos_{};
@@ -168,7 +183,10 @@ private:
         std::int64_t quando; // in the exchange's time unit
         std::vector<std::uint8_t> bytes;
     };
-    std::vector<RespostaPendente> pendentes_; // thread only
+    // Bytes waiting for their time: the thread's replies and what the test
+    // put on the line.
+    std::mutex travaPendentes_;
+    std::vector<RespostaPendente> pendentes_;
     static constexpr std::int64_t kNunca = INT64_MAX;
     std::atomic<std::int64_t> proximaDevida_{kNunca};
     std::vector<std::uint8_t> entrada_;

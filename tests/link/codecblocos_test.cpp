@@ -181,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoRelogio{"Valid", {0x5A, 0x59, 0x30, 0x23, 0x31, 0x12, 0x99, 7}, true, true},
         CasoRelogio{"Day00", {0x01, 0x00, 0x00, 0x10, 0x00, 0x05, 0x26, 2}, false, true},
+        CasoRelogio{"Month00", {0x02, 0x00, 0x00, 0x10, 0x15, 0x00, 0x26, 2}, false, true},
         CasoRelogio{"Month13", {0x02, 0x00, 0x00, 0x10, 0x15, 0x13, 0x26, 2}, false, true},
         CasoRelogio{"YearA0", {0x02, 0x00, 0x00, 0x10, 0x15, 0x05, 0xA0, 2}, false, true},
         CasoRelogio{"Weekday9", {0x03, 0x00, 0x00, 0x10, 0x01, 0x01, 0x00, 9}, true, true},
@@ -237,6 +238,9 @@ TEST_F(Codec, RelativeWakeUpTimes)
         {50, 0, QTime(23, 30), 20, 0xC0},        // 00:20
         {45, 1, QTime(22, 30), 15, 0xC0},        // 00:15, carry and wrap
         {5, 2, QTime(10, 0, 59), 5, 0xC0 | 12},  // seconds do not count
+        {30, 1, QTime(9, 30), 0, 0xC0 | 11},     // exactly 60 minutes carry
+        {29, 1, QTime(9, 30), 59, 0xC0 | 10},    // 59 do not
+        {30, 1, QTime(22, 30), 0, 0xC0},         // a carry that ends the day
     };
     for (const auto& caso : casos) {
         HoraInicioTransmissao = caso.inicio;

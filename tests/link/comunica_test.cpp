@@ -485,6 +485,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBusca{"HeaderOnly", Corta(kResposta36, 5), false, true, 0},
                       CasoBusca{"CutShort", Corta(kResposta36, 8), false, true, 0},
                       CasoBusca{"NoiseThenCutShort", Junta({{0x00, 0x55, 0xAA}, Corta(kResposta36, 6)}), false, true, 0},
+                      // A frame's worth of bytes in, the header only begun.
+                      CasoBusca{"NoiseThenHeaderCut", Junta({std::vector<std::uint8_t>(7, 0x55), Corta(kResposta36, 2)}),
+                                false, true, 0},
+                      CasoBusca{"NoiseThenOtherLengthCut", Junta({std::vector<std::uint8_t>(7, 0x55), {0xFF, 0x05}}),
+                                false, false, 0},
                       CasoBusca{"Nothing", {}, false, false, 0}),
     PrintedName{});
 
@@ -519,6 +524,93 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoBusca{"AReadReply", kResposta36, false, false, 0},
                       CasoBusca{"CutShort", Corta(kAck, 7), false, true, 0}),
     PrintedName{});
+
+// Bytes that must be zero in a frame of block 0, set with the FCS made good
+// again: the echoed block number of a reply, the length's high byte of a
+// reply and of an acknowledgement. The frame answers nothing, on every
+// attempt.
+struct CasoZeros {
+    const char* nome;
+    Falha falha;
+    bool escrita;
+};
+
+void PrintTo(const CasoZeros& caso, std::ostream* os)
+{
+    *os << caso.nome;
+}
+
+class ZerosDoQuadro : public ::testing::TestWithParam<CasoZeros> {};
+
+TEST_P(ZerosDoQuadro, AFrameWithAGoodFcsIsStillRefused)
+{
+    const CasoZeros& caso = GetParam();
+    LinhaDeTeste linha;
+    linha.central.PreencheAleatorio(12);
+    linha.central.InjetaFalha(caso.falha, -1, 0);
+    std::memset(BufferDados, 0x21, TamanhoBloco(0));
+    EXPECT_FALSE(caso.escrita ? EscreveBloco(0) : LeBloco(0));
+    linha.central.AguardaOcioso();
+    EXPECT_EQ(caso.escrita ? linha.central.Escritas(0) : linha.central.PedidosLeitura(0), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Linha, ZerosDoQuadro,
+                         ::testing::Values(CasoZeros{"ReplyEchoingBlock1ForBlock0", Falha::OutroBloco, false},
+                                           CasoZeros{"ReplyLengthHighByte", Falha::ComprimentoAlto, false},
+                                           CasoZeros{"AckLengthHighByte", Falha::ComprimentoAlto, true}),
+                         PrintedName{});
+
+// Stray bytes on the line after a request, a few ticks apart, then the
+// reply a byte a tick: when a frame's worth of bytes is in, the reply's
+// header has only begun. It is waited for and taken at the first request.
+TEST(Linha, AReplyAfterStrayBytesInPiecesIsFound)
+{
+    constexpr std::uint8_t kBloco = 5; // a frame of 9 bytes
+    LinhaDeTeste linha;
+    linha.central.PreencheAleatorio(14);
+    linha.central.LatenciaResposta(10);
+    linha.central.PedacosResposta(1, 1);
+    for (int quando : {1, 3, 5})
+        linha.central.PoeNaLinha(quando, {0x13, 0x55});
+    linha.central.PoeNaLinha(7, {0x00});
+    ASSERT_TRUE(LeBloco(kBloco));
+    EXPECT_EQ(Bytes(BufferDados, 3), (std::vector<std::uint8_t>{kBloco, linha.central.Bloco(kBloco)[0],
+                                                                 linha.central.Bloco(kBloco)[1]}));
+    linha.central.AguardaOcioso();
+    EXPECT_EQ(linha.central.PedidosLeitura(kBloco), 1);
+}
+
+// An exchange that loses a write and then keeps acknowledging late: halves
+// of its acknowledgement arrive from just after the time-out until just
+// before the drain's own limit, never the quiet time apart. The drain waits
+// for the line to fall quiet after each of them, so the retry is answered
+// by the exchange itself, and none of them counts for the next block, which
+// the exchange loses every time.
+TEST(Linha, ALateAcknowledgementInPiecesNeverCountsForTheNextBlock)
+{
+    LinhaDeTeste linha;
+    linha.central.PreencheAleatorio(15);
+    linha.central.InjetaFalha(Falha::SemResposta, 1, 128);
+    linha.central.InjetaFalha(Falha::SemResposta, -1, 129);
+    const std::vector<std::uint8_t> ack = QuadroCentral(9, 0xFF, {0x06});
+    const std::vector<std::uint8_t> cabeca(ack.begin(), ack.begin() + 4);
+    const std::vector<std::uint8_t> cauda(ack.begin() + 4, ack.end());
+    // Ticks from the first frame: the time-out ends at 100 and its drain
+    // may last until 200.
+    const std::pair<int, const std::vector<std::uint8_t>*> metades[] = {
+        {105, &cabeca}, {120, &cauda}, {135, &cabeca}, {160, &cauda}, {187, &cabeca}, {195, &cauda}};
+    for (const auto& [quando, bytes] : metades)
+        linha.central.PoeNaLinha(quando, *bytes);
+    const std::vector<std::uint8_t> antes = linha.central.Bloco(129);
+    std::memset(BufferDados, 0x5A, 12);
+    EXPECT_TRUE(EscreveBloco(128));
+    EXPECT_FALSE(EscreveBloco(129));
+    linha.central.AguardaOcioso();
+    EXPECT_EQ(linha.central.Escritas(128), 2);
+    EXPECT_EQ(linha.central.Escritas(129), 3);
+    EXPECT_EQ(linha.central.Bloco(128), std::vector<std::uint8_t>(12, 0x5A));
+    EXPECT_EQ(linha.central.Bloco(129), antes);
+}
 
 class Aborto : public ::testing::TestWithParam<bool> {};
 

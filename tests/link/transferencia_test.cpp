@@ -503,6 +503,28 @@ TEST_F(Transferencia, BlocoCorrompidoFalhaOItemEParaASequencia)
     }
 }
 
+// An exchange that does not answer on a line that never falls quiet: a
+// stray byte every 5 ticks, for far longer than the transfer should take.
+// Each drain ends at its own limit, every block fails in its attempts, and
+// the window says so long before the noise stops.
+TEST_F(Transferencia, LinhaQueNuncaSilenciaTerminaComFalha)
+{
+    constexpr int kFimDoRuido = 4000;
+    central.InjetaFalha(CentralSimulada::Falha::SemResposta);
+    for (int quando = 1; quando <= kFimDoRuido; quando += 5)
+        central.PoeNaLinha(quando, {0x55});
+    const Resultado r = Transfere(kReceber, {ipFeriados});
+    EXPECT_EQ(r.Textos(), QStringList{"Não foi possível receber as programações."});
+    EXPECT_EQ(r.EstadosNaMensagem(), "1:Er");
+    EXPECT_TRUE(r.ficouAberta);
+    EXPECT_EQ(central.PedidosLeitura(36), 3);
+    EXPECT_EQ(central.PedidosLeitura(0), 3);
+    EXPECT_EQ(central.PedidosLeitura(19), 0);
+    // Two blocks of three attempts, each wait and each drain within its
+    // 100 ticks.
+    EXPECT_LT(central.Tempo(), 2 * 5 * kTicksEspera + 100);
+}
+
 TEST_F(Transferencia, SondaCorrompidaNaoDaItem28SemDados)
 {
     // The exchange answers the probe, garbled: it knows block 36, so block

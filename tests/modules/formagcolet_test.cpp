@@ -152,6 +152,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, AgendaRecusas, ::testing::Values(
     // 721 has route 1 and category "Sim"; the repetition has "Não".
     Refusal{"RotaENumeroRepetidos", {{6, "1", "0112345678"}},
             "Repetição de número de telefone e rota não é permitido", 6, 3},
+    // Repeated in the very next row, both rows typed.
+    Refusal{"RepetidaNaLinhaSeguinte", {{30, "4", "5550001"}, {31, "4", "5550001"}},
+            "Repetição de número de telefone e rota não é permitido", 31, 3},
     Refusal{"RotaSemNumero", {{7, "3", ""}}, "O número de telefone deve ser informado quando a rota é definida", 7, 3},
     Refusal{"NumeroSemRota", {{8, "", "5555"}}, "É necessário definir o número da rota", 8, 2},
     Refusal{"Rota9", {{9, "9", "5555"}}, "Número da rota não é válido", 9, 2},

@@ -135,6 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Casos, GruposOk, ::testing::Values(
     CasoOk{"RamalDesconhecidoMantemOSlot", {"ComboBox2=35", "Tab"}, [](Fatia&) {},
            {"Este ramal não é um ramal válido"}},
     CasoOk{"RepetidoMantemOSlot", {"ComboBox3=20", "Tab"}, [](Fatia&) {},
+           {"Um grupo não pode conter ramais iguais"}},
+    // Group 2 holds "26" in its last slot, the seventh.
+    CasoOk{"RepetidoDoUltimoSlotRecusado", {"SpeedButton3", "ComboBox2=26", "Tab"}, [](Fatia&) {},
            {"Um grupo não pode conter ramais iguais"}}),
     [](const auto& linha) { return std::string(linha.param.caso); });
 

@@ -191,6 +191,26 @@ const CasoEdicao kEdicoes[] = {
          Escolhe(w, "ComboBox1", "4");
      },
      [](Imagem& i) { i[OffsetTemposRechamada(3)] = 0x74; }},
+    // Each recall combo writes its own nibble and leaves the other one as
+    // the byte held it.
+    {"RechamadaDoTroncoMantemADoRamal", [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x53; },
+     [](QWidget* w) {
+         VaiPara(w, 5);
+         Escolhe(w, "ComboBox5", "4");
+     },
+     [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x43; }},
+    {"RechamadaDoRamalMantemADoTronco", [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x53; },
+     [](QWidget* w) {
+         VaiPara(w, 5);
+         Escolhe(w, "ComboBox1", "6");
+     },
+     [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x56; }},
+    {"RechamadaDoRamalNenhumaMantemADoTronco", [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x45; },
+     [](QWidget* w) {
+         VaiPara(w, 5);
+         Escolhe(w, "ComboBox1", " ");
+     },
+     [](Imagem& i) { i[OffsetTemposRechamada(5)] = 0x47; }},
     {"CadeadoDdiDddRegional", [](Imagem& i) { i[OffsetCadeadoRamal(1)] = 0xFF; },
      [](QWidget* w) {
          EXPECT_FALSE(Habilitada(w, "RadioButton3"));

@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -538,6 +541,68 @@ const CasoValor kValores[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Relatorios, Valores, ::testing::ValuesIn(kValores), PrintedName{});
+
+// Every line of the timings report against the image, each byte of the area
+// a value of its own, so that a line printing a neighbour's byte shows.
+TEST(Temporizacoes, EachLinePrintsItsOwnByte)
+{
+    auto imagem = ImagemDeTeste();
+    const std::uint8_t valores[] = {7, 210, 35, 99, 144, 3, 255}; // bytes 3396..3402
+    std::copy(std::begin(valores), std::end(valores), imagem.begin() + 3396);
+    const PrintLog log = Imprime(imagem.data(), {8});
+    const std::pair<const char*, const char*> linhas[] = {
+        {"Tempo de geração de flash (x 100 ms)", "7"},      // 3396
+        {"Tempo comando atuação 1 (seg.)", "99"},           // 3399
+        {"Tempo entre tentativas rechamada (min.)", "255"}, // 3402
+        {"Número de toques do despertador", "210"},         // 3397
+        {"Número de toques de rechamada", "35"},            // 3398
+        {"Número de tentativas rechamada externa", "3"},    // 3401
+    };
+    for (const auto& [rotulo, valor] : linhas)
+        EXPECT_EQ(Linha(rotulo)(log), valor) << rotulo;
+}
+
+// The flag lines of the miscellaneous report and the bit each reads.
+struct LinhaDiversas {
+    const char* rotulo;
+    int offset;
+    int bit;
+};
+
+const LinhaDiversas kLinhasDiversas[] = {
+    {"Bilhetagem de ligações originadas", 3473, 6},
+    {"Bilhetagem de ligações recebidas", 3473, 0},
+    {"Bilhetagem de ligações não atendidas", 3473, 5},
+    {"Bilhetagem de ligações antes do atendimento", 3473, 4},
+    {"Bloqueio de chamadas por alarme de tarifação", 3473, 2},
+    {"Apresenta categoria do assinante chamador", 3475, 2},
+    {"Habilita conferencia", 3475, 4},
+    {"Habilita retorno de chamada transferida", 3475, 5},
+    {"Habilita facilidades CPA", 3475, 6},
+    {"Chamada interna sem fila", 3475, 0},
+    {"Habilita TI a capturar chamada não atendida", 3475, 3},
+    {"Música para espera", 3475, 1},
+};
+
+// Every line of the miscellaneous report against the image: each flag
+// alone set among clear ones, then alone clear among set ones, with the
+// printer type (bit 7 of 3473) and the password digits (3476) beside them.
+TEST(ProgramacoesDiversas, EachLineReadsItsOwnBit)
+{
+    for (const bool ligados : {false, true})
+        for (const LinhaDiversas& sozinha : kLinhasDiversas) {
+            SCOPED_TRACE(std::string(sozinha.rotulo) + (ligados ? " alone clear" : " alone set"));
+            auto imagem = ImagemDeTeste();
+            imagem[3473] = imagem[3475] = ligados ? 0xFF : 0x00;
+            imagem[sozinha.offset] = static_cast<std::uint8_t>(imagem[sozinha.offset] ^ (1 << sozinha.bit));
+            imagem[3476] = ligados ? 6 : 4;
+            const PrintLog log = Imprime(imagem.data(), {11});
+            for (const LinhaDiversas& linha : kLinhasDiversas)
+                EXPECT_EQ(Linha(linha.rotulo)(log), (&linha == &sozinha) != ligados ? "Sim" : "Não") << linha.rotulo;
+            EXPECT_EQ(Linha("Tipo de impressora")(log), ligados ? "Paralela" : "Serial");
+            EXPECT_EQ(Linha("Número de dígitos da senha de ramal")(log), ligados ? "6" : "4");
+        }
+}
 
 // A reference byte prints as its editing window shows it: the report prints
 // the combo's text, or `vazio` where the window shows blanks.

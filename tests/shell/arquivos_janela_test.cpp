@@ -2,12 +2,14 @@
 // tool bar: flags, current name, status bar, bytes on disk and the enabled
 // state of every command afterwards.
 #include "image/layout.h"
+#include "platform/controls.h"
 #include "shell/arquivos.h"
 #include "tests/shell/principal_fixture.h"
 #include "tests/support/dialogs_script.h"
 #include "tests/support/scripted.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QToolButton>
 
@@ -191,6 +193,43 @@ TEST_F(ArquivosJanela, OpenAGoodFileFromTheToolBar)
     EXPECT_EQ(ByteEstado, Programacao(3)[0]);
     EXPECT_EQ(ItensAlterados[0], 1);
     EXPECT_EQ(EstadoComandos(j), Esperado(j, true, true)) << "item 1 changed enables the save";
+}
+
+// A file deep in folders, opened from the tool bar: the status bar shows
+// the end of its path, with the file's name, within the window, which
+// keeps its size; a short path shows whole. The panel still names the whole
+// path.
+TEST_F(ArquivosJanela, TheStatusBarKeepsTheNameOfAFileDeepInFolders)
+{
+    TFormPrinc& j = AbreJanela();
+    const QSize tamanho = j.size();
+    QString fundo;
+    for (int nivel = 1; nivel <= 6; ++nivel)
+        fundo += QStringLiteral("Clientes da regi\u00e3o metropolitana n\u00famero %1/").arg(nivel);
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(fundo));
+    const QString nome = QStringLiteral("Padaria do Centro.PBX");
+    for (const QString& relativo : {QString(nome), fundo + nome}) {
+        SCOPED_TRACE(relativo.toStdString());
+        Grava(relativo, Programacao(5));
+        {
+            ScriptedBoxes boxes;
+            ScriptedFileDialogs files({Caminho(relativo)});
+            ClicaBotao(j, "Abrir");
+            EXPECT_TRUE(boxes.calls.empty()) << boxes.Texts().join(" | ").toStdString();
+        }
+        const TPathPanel* painel = j.PainelArquivo;
+        EXPECT_EQ(painel->text(), Caminho(relativo));
+        const QString mostrado = painel->ShownText();
+        EXPECT_TRUE(mostrado.endsWith(QStringLiteral("/") + nome)) << mostrado.toStdString();
+        if (relativo == nome) {
+            EXPECT_EQ(mostrado, Caminho(relativo));
+        } else {
+            EXPECT_TRUE(mostrado.startsWith(QChar(0x2026))) << mostrado.toStdString();
+        }
+        EXPECT_LE(painel->fontMetrics().horizontalAdvance(mostrado), painel->contentsRect().width());
+        EXPECT_LE(painel->mapTo(&j, painel->rect().topRight()).x(), j.width());
+        EXPECT_EQ(j.size(), tamanho);
+    }
 }
 
 // A refused file leaves the window showing the programming it had.

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -128,6 +132,64 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ArquivoUsuarios, ::testing::ValuesIn(kCasosAr
                          [](const auto& caso) { return std::string(caso.param.nome); });
 
 using GravacaoUsuarios = PastaUsuarios;
+
+// Ten users, every field filled: names and passwords of every length from
+// 0 to their field's whole size, characters up to 255, and rights with high
+// bits, so that the last rights byte before the checksum is not zero.
+std::vector<UsuarioTeste> DezUsuarios()
+{
+    return {
+        {1, "ADMIN", "senha1", 0x000F},
+        {2, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123", "12345678", 0x0001},
+        {3, "Jo\xE3o da Concei\xE7\xE3o", "\xFF\xFE\xFD", 0x0103},
+        {4, "", "", 0},
+        {5, "Bia", "a", 0x0002},
+        {6, "x", "abcdefg", 0x0004},
+        {7, "Recep\xE7\xE3o ~ ramal 22", "XY z", 0x8008},
+        {8, "       ", "    1", 0x00FF},
+        {9, "\xC0\xC1\xC2\xFF", "\x20\x21\x7E\x7F", 0x4000},
+        {10, "\xDAltimo da lista de usu\xE1rios", "fim2026!", 0xFF0F},
+    };
+}
+
+TEST_F(GravacaoUsuarios, AFileLaidOutByHandIsReadAndWrittenBackByteForByte)
+{
+    const std::vector<UsuarioTeste> usuarios = DezUsuarios();
+    QByteArray plano;
+    const QByteArray arquivo = MontaArquivo(usuarios, &plano);
+    ASSERT_NE(plano[419], 0) << "the last byte the checksum covers";
+    PoeArquivo(arquivo);
+
+    ASSERT_EQ(LeArquivoUsuarios(), kUsuariosLidos);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(RegistroUsuarios.data()), 422).toHex(' ').toStdString(),
+              plano.toHex(' ').toStdString());
+    for (const UsuarioTeste& u : usuarios) {
+        EXPECT_EQ(NomeUsuario(RegistroUsuarios, u.numero), u.nome) << u.numero;
+        EXPECT_EQ(SenhaUsuario(RegistroUsuarios, u.numero), u.senha) << u.numero;
+        EXPECT_EQ(DireitosDoUsuario(RegistroUsuarios, u.numero), u.direitos) << u.numero;
+    }
+    ASSERT_TRUE(GravaRegistroUsuarios());
+    EXPECT_EQ(Arquivo().toHex(' ').toStdString(), arquivo.toHex(' ').toStdString());
+}
+
+// Any one byte the checksum covers, changed in the plain record and set
+// back into the file, makes the checksum wrong: the first, the last of the
+// names, passwords and rights, and the one just before the checksum.
+TEST_F(GravacaoUsuarios, TheChecksumCoversEveryByteFrom0To419)
+{
+    const QByteArray arquivo = MontaArquivo(DezUsuarios());
+    for (const int offset : {0, 309, 310, 399, 400, 418, 419}) {
+        SCOPED_TRACE(offset);
+        QByteArray alterado = arquivo;
+        alterado[offset] = static_cast<char>(alterado[offset] ^ (offset < 400 ? 0x01 : 0x40));
+        PoeArquivo(alterado);
+        EXPECT_EQ(LeArquivoUsuarios(), kUsuariosSomaErrada);
+    }
+    QByteArray somaTrocada = arquivo;
+    std::swap(somaTrocada[420], somaTrocada[421]);
+    PoeArquivo(somaTrocada);
+    EXPECT_EQ(LeArquivoUsuarios(), kUsuariosSomaErrada) << "the checksum is low byte first";
+}
 
 TEST_F(GravacaoUsuarios, TheRecordInMemoryStaysPlainSoASecondWriteIsTheSame)
 {

@@ -268,6 +268,35 @@ TEST_F(EditorUsuarios, OkWritesWhatTheWindowShows)
     EXPECT_EQ(SenhaUsuario(RegistroUsuarios, 1), "SEGREDO9");
 }
 
+// A name typed longer than its 30 characters is stored cut to them, and
+// nothing around it moves: in row 2 the next user's name follows it, in row
+// 10 the first password; the file stays one record. The file is laid out by
+// hand before and after, so the two are compared byte for byte.
+TEST_F(EditorUsuarios, ANameTypedPastItsFieldIsCutAndTouchesNothingElse)
+{
+    std::vector<UsuarioTeste> usuarios = {
+        {1, "ADMIN", "SEGREDO9", paBasicas | paUsuarios},
+        {2, "Bia", "outra123", paRamal},
+        {3, "Carlos", "c", paGerais},
+        {9, "Nove", "n9", paRamal},
+        {10, "Dez", "d10", paBasicas},
+    };
+    const QString longo = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"); // 36
+    for (const int linha : {2, 10}) {
+        SCOPED_TRACE(linha);
+        PoeArquivo(MontaArquivo(usuarios));
+        Edita([&](QWidget* w) {
+            DigitaNaCelula(Grade(w), 1, linha, longo);
+            Click(w, "OkButton");
+        });
+        std::vector<UsuarioTeste> esperados = usuarios;
+        for (UsuarioTeste& u : esperados)
+            if (u.numero == linha)
+                u.nome = longo.left(30).toStdString();
+        EXPECT_EQ(Arquivo().toHex(' ').toStdString(), MontaArquivo(esperados).toHex(' ').toStdString());
+    }
+}
+
 TEST_F(EditorUsuarios, OkByItsAcceleratorTakesTheTextBeingEdited)
 {
     Edita([](QWidget* w) {

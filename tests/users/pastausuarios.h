@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The boxes about a users file that cannot be read or written, naming it.
 inline QString ErroLeituraUsuarios(const char* motivo)
@@ -52,6 +54,64 @@ struct UsuarioTeste {
     std::string senha;
     TPermissoesAcesso direitos;
 };
+
+// A users file laid out by hand as the format gives it: names at 31(k-1)
+// and passwords at 310 + 9(k-1), each a length byte and its characters,
+// shifted down by 19 and, four at a time, multiplied by the write key modulo
+// 236; rights at 400 + 2(k-1) and the checksum at 420, low byte first; the
+// checksum the sum of the plain bytes 0..419.
+
+inline std::string CifraAMao(std::string texto)
+{
+    for (char& c : texto)
+        c = static_cast<char>(static_cast<std::uint8_t>(c) - 19);
+    for (std::size_t inicio = 0; inicio + 4 <= texto.size(); inicio += 4) {
+        std::uint8_t bloco[4];
+        for (std::size_t j = 0; j < 4; ++j)
+            bloco[j] = static_cast<std::uint8_t>(texto[inicio + j]);
+        for (std::size_t i = 0; i < 4; ++i) {
+            long long soma = 0;
+            for (std::size_t j = 0; j < 4; ++j)
+                soma += static_cast<long long>(ChaveGravacao[i][j]) * bloco[j];
+            texto[inicio + i] = static_cast<char>(soma % 236);
+        }
+    }
+    return texto;
+}
+
+// The file of these users, and in `plano` the record as it reads in memory.
+inline QByteArray MontaArquivo(const std::vector<UsuarioTeste>& usuarios, QByteArray* plano = nullptr)
+{
+    QByteArray claro(422, '\0');
+    QByteArray cifrado(422, '\0');
+    const auto poe = [&](int offset, const std::string& texto) {
+        claro[offset] = cifrado[offset] = static_cast<char>(texto.size());
+        const std::string fechado = CifraAMao(texto);
+        for (std::size_t i = 0; i < texto.size(); ++i) {
+            claro[offset + 1 + static_cast<int>(i)] = texto[i];
+            cifrado[offset + 1 + static_cast<int>(i)] = fechado[i];
+        }
+    };
+    for (const UsuarioTeste& u : usuarios) {
+        const int n = u.numero - 1;
+        poe(31 * n, u.nome);
+        poe(310 + 9 * n, u.senha);
+        for (QByteArray* r : {&claro, &cifrado}) {
+            (*r)[400 + 2 * n] = static_cast<char>(u.direitos & 0xFF);
+            (*r)[401 + 2 * n] = static_cast<char>(u.direitos >> 8);
+        }
+    }
+    unsigned soma = 0;
+    for (int i = 0; i <= 419; ++i)
+        soma += static_cast<std::uint8_t>(claro[i]);
+    for (QByteArray* r : {&claro, &cifrado}) {
+        (*r)[420] = static_cast<char>(soma & 0xFF);
+        (*r)[421] = static_cast<char>((soma >> 8) & 0xFF);
+    }
+    if (plano)
+        *plano = claro;
+    return cifrado;
+}
 
 class PastaUsuarios : public ::testing::Test {
 protected:
