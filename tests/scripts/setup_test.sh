@@ -15,7 +15,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The stand-ins. dpkg-query reports every package installed except those in
-# FAKE_MISSING; sudo, apt-get and cmake record their arguments in the log.
+# FAKE_MISSING; sudo, apt-get, cmake and ctest record their arguments in the
+# log; nproc counts 6 cores.
 bin=$work/bin
 mkdir -p "$bin"
 for tool in bash dirname grep cat find realpath; do
