@@ -23,4 +23,5 @@ elif [ "${TRIVANTO_SANITIZE:-0}" = 1 ]; then
 else
   cd "${BUILD_DIR:-build}"
 fi
-ctest --output-on-failure -j "$(nproc)" --timeout 300
+# TRIVANTO_JOBS=n runs at most n tests at once (setup.sh has checked it).
+ctest --output-on-failure -j "${TRIVANTO_JOBS:-$(nproc)}" --timeout 300

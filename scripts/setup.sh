@@ -4,11 +4,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# TRIVANTO_JOBS=n runs at most n compilers at once (and test.sh n tests);
+# without it the build takes every core (Ninja: the cores plus two).
+build_jobs=()
+if [ -n "${TRIVANTO_JOBS:-}" ]; then
+  if ! [[ "$TRIVANTO_JOBS" =~ ^[1-9][0-9]*$ ]]; then
+    echo "TRIVANTO_JOBS must be a number of parallel jobs, 1 or more, not \"$TRIVANTO_JOBS\"." >&2
+    exit 1
+  fi
+  build_jobs=(-j "$TRIVANTO_JOBS")
+fi
+
 # The fonts are those the tests draw with, whatever else the machine has
 # (tests/support/fonts/).
+# libxkbcommon-dev is looked for by Qt's own configuration; without it the
+# configure step says "Could NOT find XKB", which would only mislead.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libgl-dev libgtest-dev qt6-translations-l10n poppler-utils
-          libfreexl-dev python3 python3-xlwt
+          libfreexl-dev python3 python3-xlwt libxkbcommon-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
 missing=()
 # TRIVANTO_FUZZ=1 builds the fuzz targets with clang's libFuzzer.
@@ -75,4 +88,4 @@ fi
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja "${options[@]}"
 fi
-cmake --build "$build_dir" "${targets[@]}"
+cmake --build "$build_dir" "${targets[@]}" "${build_jobs[@]}"

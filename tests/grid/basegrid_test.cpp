@@ -453,6 +453,8 @@ struct KeyLayout {
     std::vector<KeyCase> cases;
 };
 
+void PrintTo(const KeyLayout& c, std::ostream* os) { *os << c.name; }
+
 class BaseGridKeys : public ::testing::TestWithParam<KeyLayout> {};
 
 TEST_P(BaseGridKeys, ArrowFromEachStartCell)

@@ -84,8 +84,14 @@ TEST_P(CheckBoxStyles, FourStatesDrawDifferently)
     }
 }
 
+std::string StyleName(const ::testing::TestParamInfo<TControlStyle>& style)
+{
+    static const char* const kNames[] = {"Classic", "Flat", "WinXP", "Pelmora", "Qel", "Glyph", "Theme"};
+    return kNames[style.param];
+}
+
 INSTANTIATE_TEST_SUITE_P(Grid, CheckBoxStyles,
-                         ::testing::Values(csClassic, csFlat, csWinXP, csPelmora, csQel, csGlyph, csTheme));
+                         ::testing::Values(csClassic, csFlat, csWinXP, csPelmora, csQel, csGlyph, csTheme), StyleName);
 
 struct BitmapCase {
     TControlStyle style;

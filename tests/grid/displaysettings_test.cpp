@@ -130,6 +130,8 @@ struct ChangeCase {
     int footerRepaints;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class DisplaySettingsChange : public testing::TestWithParam<ChangeCase> {};
 
 TEST_P(DisplaySettingsChange, RepaintsWhatShows)
@@ -452,6 +454,8 @@ struct AggregateCase {
     double min;
     double max;
 };
+
+void PrintTo(const AggregateCase& c, std::ostream* os) { *os << c.name; }
 
 class ColumnAggregates : public testing::TestWithParam<AggregateCase> {};
 

@@ -1,5 +1,6 @@
 #include "grid/esgdd.h"
 
+#include "tests/support/casenames.h"
 #include "tests/support/input.h"
 
 #include <QDragEnterEvent>
@@ -85,6 +86,27 @@ struct EffectCase {
     bool allowed;
 };
 
+// What is dragged, what the target takes, and whether it drops: "rtf to
+// text, rich text, dropped" (rich text allowed in the program).
+void PrintTo(const EffectCase& k, std::ostream* os)
+{
+    const auto words = [os](std::initializer_list<std::pair<bool, const char*>> items) {
+        const char* separator = "";
+        for (const auto& [on, word] : items)
+            if (on) {
+                *os << separator << word;
+                separator = " ";
+            }
+        if (!*separator)
+            *os << "nothing";
+    };
+    words({{k.present & pText, "text"}, {k.present & pFiles, "files"}, {k.present & pCol, "column"},
+           {k.present & pRtf, "rtf"}});
+    *os << " to ";
+    words({{k.acceptText, "text"}, {k.acceptFiles, "files"}, {k.acceptCols, "columns"}});
+    *os << (k.richText ? ", rich text" : "") << (k.allowed ? ", dropped" : ", refused");
+}
+
 class DropEffects : public ::testing::TestWithParam<EffectCase> {};
 
 TEST_P(DropEffects, EnterOverAndDropFollowTheAcceptFlagsAndCtrl)
@@ -121,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{pRtf, true, false, false, true, true},
         EffectCase{pRtf, false, false, false, true, false},
         EffectCase{pText | pCol, false, false, true, false, true},
-        EffectCase{0, true, true, true, true, false}));
+        EffectCase{0, true, true, true, true, false}),
+    PrintedName{});
 
 TEST(DropTarget, WhatADropDelivers)
 {

@@ -160,6 +160,8 @@ struct Departure {
     std::function<void(TExtStringGrid&)> apply;
 };
 
+void PrintTo(const Departure& c, std::ostream* os) { *os << c.name; }
+
 class SharedCheckBox : public ::testing::TestWithParam<Departure> {};
 
 TEST_P(SharedCheckBox, IsNeverFreedThroughACell)

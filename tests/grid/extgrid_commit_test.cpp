@@ -99,6 +99,8 @@ struct CommitCase {
     bool reopened;
 };
 
+void PrintTo(const CommitCase& c, std::ostream* os) { *os << c.name; }
+
 const CommitCase kCommits[] = {
     {"ValidValueIsStored", "new", false, nullptr, "new", "new", false},
     {"HandlerCorrectsAValidValue", "new", false, [](QString& v, bool&) { v = v.toUpper(); }, "new", "NEW", false},
@@ -156,6 +158,8 @@ struct BrokenCommitCase {
     std::function<void(TExtStringGrid&, Checker&)> arm;
     QStringList boxes;
 };
+
+void PrintTo(const BrokenCommitCase& c, std::ostream* os) { *os << c.name; }
 
 const BrokenCommitCase kBrokenCommits[] = {
     {"TextInASummedFooterColumnCountsAsZero",

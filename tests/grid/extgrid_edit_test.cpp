@@ -9,6 +9,7 @@
 #include "platform/localesettings.h"
 #include "platform/richedit.h"
 #include "platform/testhooks.h"
+#include "tests/support/casenames.h"
 #include "tests/support/input.h"
 
 #include <QAbstractItemView>
@@ -30,6 +31,12 @@ namespace {
 int beeps = 0;
 
 enum class Open { Click, F2, Char };
+
+void PrintTo(Open open, std::ostream* os)
+{
+    static const char* const kNames[] = {"Click", "F2", "Char"};
+    *os << kNames[static_cast<int>(open)];
+}
 enum class End { Enter, Tab, Down, Esc };
 
 class GridEdit : public ::testing::Test {
@@ -133,6 +140,8 @@ struct KindCase {
     int beeps;
     const char* editor; // object name of the control that edits
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
 
 const QStringList kComboItems{"Um", "Dois", "Três"};
 
@@ -255,8 +264,7 @@ TEST_P(ListSearch, EachListStartsItsSearchAfresh)
     EXPECT_TRUE(grid->hasFocus());
 }
 
-INSTANTIATE_TEST_SUITE_P(Grid, ListSearch, ::testing::Values(Open::Click, Open::F2),
-                         [](const auto& param) { return param.param == Open::Click ? "Click" : "F2"; });
+INSTANTIATE_TEST_SUITE_P(Grid, ListSearch, ::testing::Values(Open::Click, Open::F2), PrintedName{});
 
 // ---- the float spin editor's value written back
 
@@ -267,6 +275,8 @@ struct FloatBackCase {
     QString start;
     QString expect;
 };
+
+void PrintTo(const FloatBackCase& c, std::ostream* os) { *os << c.name; }
 
 const FloatBackCase kFloatBackCases[] = {
     {"point", '.', "%.2f", "1.5", "1.50"},
@@ -512,6 +522,8 @@ struct PasteCase {
     QString clipboard;
     QString expect;
 };
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
 
 const PasteCase kPasteCases[] = {
     {"letters_into_numeric", edNumeric, 0, "abc", "7"},

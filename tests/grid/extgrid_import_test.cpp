@@ -67,6 +67,8 @@ struct CsvCase {
     bool footer = false;
 };
 
+void PrintTo(const CsvCase& c, std::ostream* os) { *os << c.name; }
+
 // The grid before each load: 3 x 3, one fixed column and row, all filled.
 const CsvCase kCsvCases[] = {
     {"two semicolons a line", "a;b;c\r\n1;2;3\r\n", {{"a", "b", "c"}, {"1", "2", "3"}}},

@@ -172,6 +172,8 @@ struct ChangeCase {
     bool heightsStay = false;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
 class GridChanges : public GridInsert, public ::testing::WithParamInterface<ChangeCase> {};
 
 const ChangeCase kChanges[] = {
@@ -312,6 +314,8 @@ struct MergeCase {
     // The text of the block as read through any of its cells.
     QString text;
 };
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
 
 class GridMergedChanges : public GridInsert, public ::testing::WithParamInterface<MergeCase> {};
 

@@ -96,6 +96,8 @@ struct PointerCase {
     int cursor;
 };
 
+void PrintTo(const PointerCase& c, std::ostream* os) { *os << c.name; }
+
 class GridPointer : public GridMouse, public ::testing::WithParamInterface<PointerCase> {};
 
 TEST_P(GridPointer, StateAndCursorFollowTheMouse)
@@ -153,6 +155,8 @@ struct SelectCase {
     TGridRect selected;
 };
 
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
+
 class GridFixedSelect : public GridMouse, public ::testing::WithParamInterface<SelectCase> {};
 
 TEST_P(GridFixedSelect, DragSelectsWholeLinesOfData)
@@ -181,6 +185,8 @@ struct VetoCase {
     bool columns;
     bool allow;
 };
+
+void PrintTo(const VetoCase& c, std::ostream* os) { *os << c.name; }
 
 class GridSizingVeto : public GridMouse, public ::testing::WithParamInterface<VetoCase> {};
 
@@ -251,6 +257,8 @@ struct DoubleCase {
     int sized; // column auto-sized, -1 none
     bool cellEvent;
 };
+
+void PrintTo(const DoubleCase& c, std::ostream* os) { *os << c.name; }
 
 class GridDoubleClick : public GridMouse, public ::testing::WithParamInterface<DoubleCase> {};
 
@@ -397,6 +405,8 @@ struct FillCase {
     QStringList filled; // column 1 from row 1 afterwards
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class GridFillHandle : public GridMouse, public ::testing::WithParamInterface<FillCase> {};
 
 TEST_P(GridFillHandle, DraggingTheCornerFillsTheSelection)
@@ -487,6 +497,8 @@ struct SortClickCase {
     bool sorts;
 };
 
+void PrintTo(const SortClickCase& c, std::ostream* os) { *os << c.name; }
+
 class GridHeaderSort : public GridMouse, public ::testing::WithParamInterface<SortClickCase> {};
 
 TEST_P(GridHeaderSort, AClickOnTheHeaderSorts)
@@ -525,6 +537,8 @@ struct RadioCase {
     int item; // whose span the click hits
     QString text;
 };
+
+void PrintTo(const RadioCase& c, std::ostream* os) { *os << c.name; }
 
 class GridRadioClick : public GridMouse, public ::testing::WithParamInterface<RadioCase> {};
 

@@ -75,6 +75,8 @@ struct ColumnCase {
     std::vector<std::pair<int, int>> displayToReal;
 };
 
+void PrintTo(const ColumnCase& c, std::ostream* os) { *os << c.name; }
+
 class ColumnMapping : public ::testing::TestWithParam<ColumnCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +176,8 @@ struct RowCase {
     QStringList shown;
     std::vector<std::pair<int, int>> displayToReal;
 };
+
+void PrintTo(const RowCase& c, std::ostream* os) { *os << c.name; }
 
 class HiddenRows : public ::testing::TestWithParam<RowCase> {};
 
@@ -354,6 +358,8 @@ struct NodeCase {
     QStringList collapsed;
 };
 
+void PrintTo(const NodeCase& c, std::ostream* os) { *os << c.name; }
+
 class Nodes : public ::testing::TestWithParam<NodeCase> {};
 
 // Rows 1 and 5 are nodes; row 8 is the footer.
@@ -497,6 +503,8 @@ struct CheckCase {
     bool stateAfter;
 };
 
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
 class CellChecks : public ::testing::TestWithParam<CheckCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -549,6 +557,8 @@ struct FilterCase {
     std::vector<std::tuple<int, QString, bool>> conditions; // column, condition, case sensitive
     QStringList shown;
 };
+
+void PrintTo(const FilterCase& c, std::ostream* os) { *os << c.name; }
 
 class Filters : public ::testing::TestWithParam<FilterCase> {};
 
@@ -629,6 +639,8 @@ struct AdvanceCase {
     int toCol, toRow;
     int rowCount; // afterwards
 };
+
+void PrintTo(const AdvanceCase& c, std::ostream* os) { *os << c.name; }
 
 class EnterAdvances : public ::testing::TestWithParam<AdvanceCase> {};
 
@@ -793,6 +805,8 @@ struct HintCase {
     QString shown; // empty: no hint
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
 class ScrollHints : public ::testing::TestWithParam<HintCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -833,6 +847,8 @@ struct FooterCase {
     std::uint8_t kind;
     QString result;
 };
+
+void PrintTo(const FooterCase& c, std::ostream* os) { *os << c.name; }
 
 class FooterKinds : public ::testing::TestWithParam<FooterCase> {};
 

@@ -85,6 +85,8 @@ struct ThumbCase {
     int topRow; // set before the thumb is read; -1 leaves it
 };
 
+void PrintTo(const ThumbCase& c, std::ostream* os) { *os << c.name; }
+
 class ProportionalThumbs : public ::testing::TestWithParam<ThumbCase> {};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +155,8 @@ TEST(ProportionalThumbs, TurnedOffTheBarsCountRowsAgain)
 
 class HorizontalThumb : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Positions, HorizontalThumb, ::testing::Values(0, 1, 10, 40, 70, 127));
+INSTANTIATE_TEST_SUITE_P(Positions, HorizontalThumb, ::testing::Values(0, 1, 10, 40, 70, 127),
+                         [](const auto& position) { return "At" + std::to_string(position.param); });
 
 TEST_P(HorizontalThumb, PositionIsScaledByTheVisibleColumns)
 {
@@ -181,6 +184,8 @@ struct DragCase {
     bool synch;
     bool toTheEnd;
 };
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 class ThumbDrag : public ::testing::TestWithParam<DragCase> {};
 

@@ -101,6 +101,8 @@ struct RoundTripCase {
     bool atOrigin;
 };
 
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+
 class ExtGridRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 INSTANTIATE_TEST_SUITE_P(

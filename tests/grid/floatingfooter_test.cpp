@@ -28,6 +28,8 @@ struct TemplateCase {
     QString expected;
 };
 
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
+
 class FooterTemplate : public testing::TestWithParam<TemplateCase> {};
 
 TEST_P(FooterTemplate, FieldsTakeTheCurrentRowsTexts)
@@ -255,6 +257,8 @@ struct FooterOperation {
     std::function<void(TExtStringGrid&)> run;
     QString sum;
 };
+
+void PrintTo(const FooterOperation& c, std::ostream* os) { *os << c.name; }
 
 void WriteImportFile(const QString& path, const QByteArray& bytes)
 {

@@ -54,6 +54,8 @@ struct HintCase {
     int y;
 };
 
+void PrintTo(const HintCase& c, std::ostream* os) { *os << c.name; }
+
 class HintPlacement : public testing::TestWithParam<HintCase> {};
 
 TEST_P(HintPlacement, SizedByItsTextAndKeptOnTheScreen)

@@ -35,7 +35,12 @@ private:
     TLocaleSettings saved_;
 };
 
+inline void PrintTo(LocaleCase which, std::ostream* os)
+{
+    *os << (which == LocaleCase::PointMonthFirst ? "PointMonthFirst" : "CommaDayFirst");
+}
+
 inline std::string LocaleCaseName(const ::testing::TestParamInfo<LocaleCase>& info)
 {
-    return info.param == LocaleCase::PointMonthFirst ? "PointMonthFirst" : "CommaDayFirst";
+    return ::testing::PrintToString(info.param);
 }

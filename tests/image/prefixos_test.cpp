@@ -4,6 +4,7 @@
 #include "image/layout.h"
 #include "image/padrao.h"
 #include "image/prefixos.h"
+#include "tests/support/casenames.h"
 
 #include <gtest/gtest.h>
 
@@ -640,11 +641,14 @@ TEST(PrefixosLeitura, ReadsTheImageAreas)
 
 // The area code: the edit's text to the stored word and back.
 struct CasoDdd {
+    const char* caso;
     const char* texto;
     bool valido;
     std::uint16_t palavra; // byte 3479 high, 3478 low
     const char* digitos;   // shown after the fixed "0"
 };
+
+void PrintTo(const CasoDdd& caso, std::ostream* os) { *os << caso.caso; }
 
 class PrefixosDdd : public ::testing::TestWithParam<CasoDdd> {};
 
@@ -660,15 +664,15 @@ TEST_P(PrefixosDdd, EditTextToWordAndBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, PrefixosDdd, ::testing::Values(
-    CasoDdd{" 0", true, 0xFFFF, ""},
-    CasoDdd{" 0   ", true, 0xFFFF, ""},
-    CasoDdd{"", true, 0xFFFF, ""},
-    CasoDdd{" 011", true, 0x11FF, "11"},
-    CasoDdd{" 0123", true, 0x123F, "123"},
-    CasoDdd{" 010", true, 0x1AFF, "10"},
-    CasoDdd{" 0100", true, 0x1AAF, "100"},
-    CasoDdd{" 01  ", false, 0, ""},
-    CasoDdd{" 09", false, 0, ""}));
+    CasoDdd{"SoOZeroSemCodigo", " 0", true, 0xFFFF, ""},
+    CasoDdd{"ZeroEBrancosSemCodigo", " 0   ", true, 0xFFFF, ""},
+    CasoDdd{"VazioSemCodigo", "", true, 0xFFFF, ""},
+    CasoDdd{"DoisDigitos", " 011", true, 0x11FF, "11"},
+    CasoDdd{"TresDigitos", " 0123", true, 0x123F, "123"},
+    CasoDdd{"ZeroGuardadoComoA", " 010", true, 0x1AFF, "10"},
+    CasoDdd{"DoisZerosGuardadosComoA", " 0100", true, 0x1AAF, "100"},
+    CasoDdd{"UmDigitoEBrancosRecusado", " 01  ", false, 0, ""},
+    CasoDdd{"UmDigitoRecusado", " 09", false, 0, ""}), PrintedName{});
 
 TEST(PrefixosDdd, StoredWordsShowTheirDigits)
 {

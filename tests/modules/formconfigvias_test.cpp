@@ -136,14 +136,12 @@ std::function<void(QWidget*)> NoSeletor(const std::function<void(TFormCopiaVia*)
 // ---------------------------------------------------------------- start text
 
 struct CasoInicio {
+    const char* caso;
     const char* texto; // null: none
     int via;
 };
 
-void PrintTo(const CasoInicio& caso, std::ostream* os)
-{
-    *os << (caso.texto ? (*caso.texto ? caso.texto : "vazio") : "nenhum");
-}
+void PrintTo(const CasoInicio& caso, std::ostream* os) { *os << caso.caso; }
 
 class ViasInicio : public ::testing::TestWithParam<CasoInicio> {};
 
@@ -165,9 +163,10 @@ TEST_P(ViasInicio, AbreNaViaDoTexto)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, ViasInicio, ::testing::Values(
-    CasoInicio{nullptr, 1}, CasoInicio{"01", 1}, CasoInicio{"02", 2}, CasoInicio{"03", 3}, CasoInicio{"04", 4},
-    CasoInicio{"00", 1}, CasoInicio{"05", 1}, CasoInicio{"99", 1}, CasoInicio{"", 1}, CasoInicio{"ab", 1},
-    CasoInicio{"-1", 1}), PrintedName{});
+    CasoInicio{"SemTexto", nullptr, 1}, CasoInicio{"Via01", "01", 1}, CasoInicio{"Via02", "02", 2},
+    CasoInicio{"Via03", "03", 3}, CasoInicio{"Via04", "04", 4}, CasoInicio{"Via00AbreA01", "00", 1},
+    CasoInicio{"Via05AbreA01", "05", 1}, CasoInicio{"Via99AbreA01", "99", 1}, CasoInicio{"TextoVazio", "", 1},
+    CasoInicio{"Letras", "ab", 1}, CasoInicio{"Negativo", "-1", 1}), PrintedName{});
 
 
 // ---------------------------------------------------------------- editing

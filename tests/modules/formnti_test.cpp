@@ -634,6 +634,8 @@ struct CasoFecho {
     const char* depois; // typed next, at the cell the cursor is on
 };
 
+void PrintTo(const CasoFecho& caso, std::ostream* os) { *os << caso.caso; }
+
 class TeclasTerminaisFecho : public ::testing::TestWithParam<CasoFecho> {};
 
 TEST_P(TeclasTerminaisFecho, OTecladoFicaNaGrade)

@@ -334,6 +334,8 @@ struct CasoTodos {
     const char* categoria; // null: nothing changes
 };
 
+void PrintTo(const CasoTodos& caso, std::ostream* os) { *os << caso.caso; }
+
 class PrefixosTodos : public ::testing::TestWithParam<CasoTodos> {};
 
 TEST_P(PrefixosTodos, AppliesOneCategoryToAll)

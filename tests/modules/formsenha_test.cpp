@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "tests/modules/imagemteste.h"
 #include "tests/modules/janelas.h"
+#include "tests/support/casenames.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -17,6 +18,11 @@ struct CasoSenha {
     int byte3830; // -1: the stored byte stays
     int byte3831;
 };
+
+void PrintTo(const CasoSenha& caso, std::ostream* os)
+{
+    *os << "digitado " << (*caso.digitado ? caso.digitado : "nada");
+}
 
 class Senha : public ::testing::TestWithParam<CasoSenha> {};
 
@@ -44,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Casos, Senha, ::testing::Values(
     CasoSenha{"000", 0x2A, 0xAA},
     CasoSenha{"987", 0x29, 0x87},
     CasoSenha{"", -1, -1},
-    CasoSenha{"1234", 0x21, 0x23})); // the fourth digit does not get in
+    CasoSenha{"1234", 0x21, 0x23}), // the fourth digit does not get in
+    PrintedName{});
 
 TEST(SenhaRecusas, DoisDigitosMantemAJanelaAbertaComOFocoNaSenha)
 {

@@ -107,6 +107,8 @@ struct CasoCelula {
     std::optional<Horario> lido;
 };
 
+void PrintTo(const CasoCelula& caso, std::ostream* os) { *os << caso.nome; }
+
 class LeituraCelula : public ::testing::TestWithParam<CasoCelula> {};
 
 const Horario kSem{};
@@ -187,6 +189,8 @@ struct CasoRecusa {
     const char* digitado;
     QString mensagem;
 };
+
+void PrintTo(const CasoRecusa& caso, std::ostream* os) { *os << caso.nome; }
 
 class PrimeiroHorarioRuim : public GradeHorarios, public ::testing::WithParamInterface<CasoRecusa> {};
 

@@ -85,7 +85,8 @@ protected:
 
 // With the editor always shown (as the schedule windows have it) and with
 // the editor opened by the first key.
-INSTANTIATE_TEST_SUITE_P(EditorModes, GridWindow, ::testing::Values(goAlwaysShowEditor, 0u));
+INSTANTIATE_TEST_SUITE_P(EditorModes, GridWindow, ::testing::Values(goAlwaysShowEditor, 0u),
+                         [](const auto& mode) { return mode.param ? "EditorAlwaysShown" : "EditorOpenedByAKey"; });
 
 TEST_P(GridWindow, TypingATimeFillsTheCell)
 {
@@ -605,6 +606,8 @@ struct EnterCase {
     TGridCoord to;
 };
 
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
 class GridEnterAdvance : public ::testing::TestWithParam<EnterCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Cells, GridEnterAdvance,
@@ -704,6 +707,8 @@ struct RangeCase {
     int to;
     int current; // current row (column) before
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class GridRanges : public ::testing::TestWithParam<RangeCase> {
 protected:
@@ -865,6 +870,8 @@ struct TakeCase {
     QStringList remaining;  // column 1 afterwards
     QString currentAfter;   // text of the current row afterwards
 };
+
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
 
 class GridTakenRows : public ::testing::TestWithParam<TakeCase> {};
 

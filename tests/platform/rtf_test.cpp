@@ -1,6 +1,7 @@
 #include "platform/richedit.h"
 #include "platform/rtf.h"
 
+#include "tests/support/casenames.h"
 #include "tests/support/input.h"
 
 #include <QRandomGenerator>
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"unclosed groups", "{\\rtf1{{{a", "a"},
         ReadCase{"no rtf at all", "just text", "just text"},
         ReadCase{"truncated escapes", "{\\rtf1 a\\'4", "a4"},
-        ReadCase{"huge numbers", "{\\rtf1\\fs99999999999999 a\\u99999999999 b}", QString("a") + QChar(0xFFFF)}));
+        ReadCase{"huge numbers", "{\\rtf1\\fs99999999999999 a\\u99999999999 b}", QString("a") + QChar(0xFFFF)}),
+    PrintedName{});
 
 TEST(RtfRead, AlignmentByParagraph)
 {

@@ -3,6 +3,8 @@
 // short or inconsistent bytes without reading past them.
 #include "platform/streamform.h"
 
+#include "tests/support/casenames.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -96,6 +98,13 @@ struct IntegerCase {
     const char* bytes;
     std::size_t size;
 };
+
+// "minus 128 in 2 bytes": the sign in a word, so that it stays in the case's name.
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    const auto magnitude = c.value < 0 ? 0 - static_cast<std::uint64_t>(c.value) : static_cast<std::uint64_t>(c.value);
+    *os << (c.value < 0 ? "minus " : "") << magnitude << " in " << c.size << " bytes";
+}
 class StreamFormIntegers : public testing::TestWithParam<IntegerCase> {};
 
 TEST_P(StreamFormIntegers, WrittenNarrowestAndReadBack)
@@ -120,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{-32769, "\x04\xff\x7f\xff\xff", 5},
                     IntegerCase{2147483647, "\x04\xff\xff\xff\x7f", 5},
                     IntegerCase{2147483648LL, "\x13\x00\x00\x00\x80\x00\x00\x00\x00", 9},
-                    IntegerCase{-2147483649LL, "\x13\xff\xff\xff\x7f\xff\xff\xff\xff", 9}));
+                    IntegerCase{-2147483649LL, "\x13\xff\xff\xff\x7f\xff\xff\xff\xff", 9}),
+    PrintedName{});
 
 TEST(StreamForm, AnIntegerWiderThan32BitsIsRefusedWhereOneIsWanted)
 {

@@ -80,7 +80,8 @@ TEST_P(CabecalhoCaminhoLongo, ThePathIsCutInFrontAndTheLineKeepsItsSize)
 }
 
 // Twice and six times as long as the line holds in most fonts.
-INSTANTIATE_TEST_SUITE_P(Comprimentos, CabecalhoCaminhoLongo, ::testing::Values(120, 300));
+INSTANTIATE_TEST_SUITE_P(Comprimentos, CabecalhoCaminhoLongo, ::testing::Values(120, 300),
+                         [](const auto& pasta) { return "PastaDe" + std::to_string(pasta.param) + "Letras"; });
 
 TEST(Cabecalho, NoFileLeavesTheTitleWithItsBlanks)
 {

@@ -4,19 +4,22 @@
 # cmake) on a PATH that holds nothing else. A normal user without sudo must
 # get a clear message naming the packages and the root command, and an exit
 # status of 1 rather than a shell error; with everything installed no root
-# is needed at all.
-# Usage: setup_test.sh path/to/scripts/setup.sh
+# is needed at all. TRIVANTO_JOBS limits the build's jobs and the test
+# command's (ctest and nproc are stand-ins too).
+# Usage: setup_test.sh path/to/scripts/setup.sh path/to/test.sh
 set -uo pipefail
 setup=$(realpath "$1")
+test_command=$(realpath "$2")
 bash=$(command -v bash)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # The stand-ins. dpkg-query reports every package installed except those in
-# FAKE_MISSING; sudo, apt-get and cmake record their arguments in the log.
+# FAKE_MISSING; sudo, apt-get, cmake and ctest record their arguments in the
+# log; nproc counts 6 cores.
 bin=$work/bin
 mkdir -p "$bin"
-for tool in dirname grep cat find realpath; do
+for tool in bash dirname grep cat find realpath; do
   ln -s "$(command -v "$tool")" "$bin/$tool"
 done
 cat > "$bin/id" <<'STUB'
@@ -31,14 +34,18 @@ for p in $FAKE_MISSING; do
 done
 printf 'install ok installed'
 STUB
-for tool in apt-get cmake sudo; do
+cat > "$bin/nproc" <<'STUB'
+#!BASH
+echo 6
+STUB
+for tool in apt-get cmake sudo ctest; do
   cat > "$bin/$tool" <<STUB
 #!BASH
 echo "$tool \$*" >> "\$FAKE_LOG"
 exit \${FAKE_${tool//-/_}_STATUS:-0}
 STUB
 done
-for stub in id dpkg-query apt-get cmake sudo; do
+for stub in id dpkg-query apt-get cmake sudo ctest nproc; do
   sed -i "1s|BASH|$bash|" "$bin/$stub"
   chmod +x "$bin/$stub"
 done
@@ -51,7 +58,11 @@ fail() {
 }
 
 # Runs the script as one case: name, uid, missing packages, whether sudo
-# exists and its exit status, TRIVANTO_FUZZ, then the expected exit status.
+# exists and its exit status, TRIVANTO_FUZZ, then the expected exit status;
+# TRIVANTO_JOBS from $jobs, the script from $script (the set-up script
+# unless a case says otherwise).
+jobs=
+script=$setup
 run_case() {
   name=$1 uid=$2 missing=$3 sudo=$4 sudo_status=$5 fuzz=$6 expected=$7
   rm -f "$work/log" "$work/err"
@@ -60,7 +71,7 @@ run_case() {
   [ "$sudo" = yes ] && cp "$work/sudo" "$bin/sudo"
   env -i PATH="$bin" FAKE_UID="$uid" FAKE_MISSING="$missing" FAKE_LOG="$work/log" \
       FAKE_sudo_STATUS="$sudo_status" TRIVANTO_FUZZ="$fuzz" BUILD_DIR="$work/build" \
-      "$bash" "$setup" > "$work/out" 2> "$work/err"
+      TRIVANTO_JOBS="$jobs" "$bash" "$script" > "$work/out" 2> "$work/err"
   status=$?
   [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected; stderr: $(cat "$work/err")"
   if grep -q -e 'command not found' -e 'unbound variable' -e 'syntax error' "$work/err"; then
@@ -122,6 +133,41 @@ grep -qF "rm -rf $work/build" "$work/err" || fail "no command to remove it: $(ca
 
 run_case "build folder of one's own" "$(command id -u)" "" no 0 0 0
 expect_log "cmake --build $work/build"
+rm -rf "$work/build"
+
+# TRIVANTO_JOBS: the build and the tests run at most that many jobs at once;
+# without it the build tool's default and one test per core.
+jobs=2
+run_case "two jobs" 1000 "" no 0 0 0
+expect_log "cmake --build $work/build -j 2$"
+jobs=
+run_case "jobs not named" 1000 "" no 0 0 0
+expect_log "cmake --build $work/build$"
+
+mkdir -p "$work/build"
+script=$test_command
+jobs=3
+run_case "test command, three jobs" "$(command id -u)" "" no 0 0 0
+expect_log "cmake --build $work/build -j 3$"
+expect_log "ctest --output-on-failure -j 3 "
+jobs=
+run_case "test command, jobs not named" "$(command id -u)" "" no 0 0 0
+expect_log "ctest --output-on-failure -j 6 "
+
+# Anything but a whole number of jobs is refused in one line naming the
+# variable, before anything is installed or built.
+for jobs in 0 two -2 "2 4" 1.5 "4;id"; do
+  for script in "$setup" "$test_command"; do
+    run_case "TRIVANTO_JOBS=\"$jobs\" for $(basename "$script")" 1000 "cmake" yes 0 0 1
+    expect_no_log apt-get
+    expect_no_log cmake
+    expect_no_log ctest
+    [ "$(wc -l < "$work/err")" -eq 1 ] && grep -qF "TRIVANTO_JOBS" "$work/err" \
+      || fail "not one line naming the variable: $(cat "$work/err")"
+  done
+done
+jobs=
+script=$setup
 rm -rf "$work/build"
 
 if [ "$failures" -gt 0 ]; then

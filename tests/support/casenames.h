@@ -1,9 +1,12 @@
 #pragma once
-// Names of the cases of parametrized tests. ctest lists every case by its
-// name and by how its parameter prints; a case type with a PrintTo of its
-// own therefore lists readably and the same on every run, and
+// Names of the cases of parametrized tests. ctest lists every case by the
+// name its instantiation gives it, so every instantiation names its cases
+// by what they test (a bare number would not say); a case type with a
+// PrintTo of its own prints readably, and the same on every run, where
+// GoogleTest shows the parameter, and
 //   INSTANTIATE_TEST_SUITE_P(Group, Suite, Values(...), PrintedName{});
-// names each case after that print.
+// names each case after that print. tests/scripts/test_names.sh keeps this
+// true.
 #include <gtest/gtest.h>
 
 #include <cctype>
