@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # (tests/support/fonts/).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libgl-dev libgtest-dev qt6-translations-l10n poppler-utils
-          libfreexl-dev python3 python3-xlwt
+          python3 python3-xlwt
           fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
 missing=()
 # TRIVANTO_FUZZ=1 builds the fuzz targets with clang's libFuzzer.

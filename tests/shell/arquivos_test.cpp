@@ -5,6 +5,7 @@
 #include "state/registro.h"
 #include "tests/support/dialogs_script.h"
 #include "tests/support/filemode.h"
+#include "tests/support/printqstring.h"
 #include "tests/support/scripted.h"
 #include "tests/support/unprivileged.h"
 
@@ -26,11 +27,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
