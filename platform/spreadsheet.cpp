@@ -93,7 +93,9 @@ QString TSpreadsheetValue::AsText() const
 {
     switch (Kind) {
     case Number: {
-        QString text = QString::number(Number_, 'g', 15);
+        // A number too large or too small for its digits in exponent form,
+        // as a spreadsheet writes it: "1,5E-10", "1,23456789012345E+20".
+        QString text = QString::number(Number_, 'g', 15).toUpper();
         return text.replace('.', LocaleSettings().DecimalSeparator);
     }
     case Text:

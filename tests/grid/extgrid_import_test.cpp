@@ -394,6 +394,22 @@ TEST_F(XlsImport, LongTextsComeInWhole)
     }
 }
 
+// Numbers as LibreOffice shows them, with the locale's decimal separator;
+// one too large or too small for its digits in exponent form, as a
+// spreadsheet writes it.
+TEST_F(XlsImport, NumbersAsASpreadsheetWritesThem)
+{
+    TExtStringGrid grid;
+    Fill(grid, 2, 2, 0, 0);
+    grid.LoadFromXLS(Workbook("numeros.xls"));
+    const Rows expected = {
+        {"1,5E-10", "1,23456789012345E+20", "-2,5E+300"},
+        {"99999999999999,9", "123456789012345", "0,000123456789012345"},
+        {"42", "-0,25", "12345,6789"},
+    };
+    EXPECT_EQ(Contents(grid), expected);
+}
+
 // A cell record beyond the 256 columns a workbook has is no cell of the
 // sheet: it lands in no other column and does not widen the used range.
 TEST_F(XlsImport, CellsPastTheLastColumnStayOut)
