@@ -539,8 +539,9 @@ struct TGlobals {
     std::vector<std::uint16_t> XfNumberFormats;
     // The number formats the workbook writes out: whether each shows a date.
     std::map<std::uint16_t, bool> DateFormats;
-    // The workbook's shared strings, in UTF-8.
-    std::vector<std::string> SharedTexts;
+    // The record of the workbook's shared strings and its continuations,
+    // read once the sheet has said which of them it shows.
+    TPieces SharedStrings;
 
     // Whether a cell of this format shows its number as a date: by the
     // workbook's own number format, else by the built-in date and time
@@ -597,17 +598,26 @@ void ReadNumberFormat(const TPieces& d, TGlobals& g)
     g.DateFormats[number] = FormatShowsDate(text);
 }
 
-// The shared strings: a total count of uses, the count of strings, the
-// strings one after the other across the record's continuations. A table cut
-// short keeps the strings it holds whole.
-void ReadSharedTexts(const TPieces& d, TGlobals& g)
+// The shared strings the sheet shows, in UTF-8, by their places in the
+// table: a total count of uses, the count of strings, the strings one after
+// the other across the record's continuations. Only the strings Wanted (in
+// ascending order) are kept; a table cut short gives the strings it holds
+// whole.
+std::map<std::uint32_t, std::string> ReadSharedTexts(TGlobals& g, const std::vector<std::uint32_t>& Wanted)
 {
-    TPieceReader in(d, true, 4);
+    std::map<std::uint32_t, std::string> texts;
+    if (g.SharedStrings.empty() || Wanted.empty())
+        return texts;
+    TPieceReader in(g.SharedStrings, true, 4);
     const std::uint32_t count = in.U32();
     std::u16string units;
-    for (std::uint32_t i = 0; i < count && in.Ok(); ++i)
-        if (ReadText(in, g, false, units))
-            g.SharedTexts.push_back(Utf8(units));
+    auto next = Wanted.begin();
+    for (std::uint32_t i = 0; i < count && in.Ok() && next != Wanted.end(); ++i)
+        if (ReadText(in, g, false, units) && i == *next) {
+            texts.emplace(i, Utf8(units));
+            ++next;
+        }
+    return texts;
 }
 
 bool ReadGlobals(const TBlock& stream, TGlobals& g)
@@ -646,8 +656,8 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
                 ReadNumberFormat(pieces, g);
             break;
         case recSst:
-            if (g.Biff8 && g.SharedTexts.empty())
-                ReadSharedTexts(pieces, g);
+            if (g.Biff8 && g.SharedStrings.empty())
+                g.SharedStrings = pieces;
             break;
         default:
             break;
@@ -682,8 +692,14 @@ private:
         std::uint16_t Col = 0;
     };
 
+    // Until the shared strings are read, a cell showing one holds its place
+    // in the table with this bit.
+    static constexpr std::uint32_t kShared = 0x80000000u;
+
     void Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol);
     void Put(std::uint32_t Row, std::uint32_t Col, TCell Cell);
+    void Compact();
+    void ResolveSharedTexts();
     TCell NumberCell(double Number, std::uint16_t Xf) const;
     TCell TextCell(std::u16string_view Units);
     void Formula(const TBlock& D);
@@ -693,9 +709,10 @@ private:
     TActiveSheet& sheet_;
     TGlobals& globals_;
     std::optional<TPendingText> text_;
-    // The shared strings' places among the sheet's texts, once a cell names
-    // them.
-    std::map<std::uint32_t, std::uint32_t> shared_;
+    // The cells are put in order, each once, whenever they reach this
+    // count: a sheet holds at most 65536 by 256 of them, whatever the
+    // number of its records.
+    std::size_t compactAt_ = std::size_t{1} << 20;
 };
 
 void TSheetReader::Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol)
@@ -727,6 +744,10 @@ void TSheetReader::Put(std::uint32_t Row, std::uint32_t Col, TCell Cell)
     Cell.Row = static_cast<std::uint16_t>(Row);
     Cell.Col = static_cast<std::uint8_t>(Col);
     sheet_.Cells.push_back(Cell);
+    if (sheet_.Cells.size() >= compactAt_) {
+        Compact();
+        compactAt_ = std::max(compactAt_, 2 * sheet_.Cells.size());
+    }
 }
 
 // A number, as the date it stands for when the cell's format shows a date;
@@ -855,15 +876,12 @@ void TSheetReader::Record(std::uint16_t Type, const TPieces& Pieces)
             Put(d.U16(0), d.U16(2) + static_cast<std::uint32_t>(i), NumberCell(RkNumber(d.U32(6 + 6 * i)), d.U16(4 + 6 * i)));
         break;
     case recLabelSst:
+        // Its string's place in the shared strings.
         if (d.Size() >= 10) {
-            const std::uint32_t index = d.U32(6);
             TCell cell;
-            if (index < globals_.SharedTexts.size() && !globals_.SharedTexts[index].empty()) {
+            if (d.U32(6) < kShared) {
                 cell.Kind = TCell::TKind::Text;
-                const auto [place, added] = shared_.try_emplace(index, static_cast<std::uint32_t>(sheet_.Texts.size()));
-                if (added)
-                    sheet_.Texts.push_back(globals_.SharedTexts[index]);
-                cell.Text = place->second;
+                cell.Text = d.U32(6) | kShared;
             }
             Put(d.U16(0), d.U16(2), cell);
         }
@@ -891,22 +909,56 @@ void TSheetReader::Record(std::uint16_t Type, const TPieces& Pieces)
     }
 }
 
-void TSheetReader::Finish()
+// The cells in row-major order, a cell written twice with its last record.
+void TSheetReader::Compact()
 {
     auto& cells = sheet_.Cells;
     const auto before = [](const TCell& a, const TCell& b) {
         return a.Row < b.Row || (a.Row == b.Row && a.Col < b.Col);
     };
     std::stable_sort(cells.begin(), cells.end(), before);
-    // A cell written twice keeps its last record.
-    std::vector<TCell> kept;
-    for (const TCell& c : cells) {
-        if (!kept.empty() && !before(kept.back(), c))
-            kept.back() = c;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (kept > 0 && !before(cells[kept - 1], cells[i]))
+            cells[kept - 1] = cells[i];
         else
-            kept.push_back(c);
+            cells[kept++] = cells[i];
     }
-    cells = std::move(kept);
+    cells.resize(kept);
+}
+
+// The shared strings the cells show become texts of the sheet, each once; a
+// cell whose string the table does not hold, or holds empty, shows nothing.
+void TSheetReader::ResolveSharedTexts()
+{
+    std::vector<std::uint32_t> wanted;
+    for (const TCell& cell : sheet_.Cells)
+        if (cell.Kind == TCell::TKind::Text && (cell.Text & kShared))
+            wanted.push_back(cell.Text & ~kShared);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::map<std::uint32_t, std::string> shared = ReadSharedTexts(globals_, wanted);
+    std::map<std::uint32_t, std::uint32_t> places;
+    for (auto& [index, text] : shared)
+        if (!text.empty()) {
+            places.emplace(index, static_cast<std::uint32_t>(sheet_.Texts.size()));
+            sheet_.Texts.push_back(std::move(text));
+        }
+    for (TCell& cell : sheet_.Cells) {
+        if (cell.Kind != TCell::TKind::Text || !(cell.Text & kShared))
+            continue;
+        const auto place = places.find(cell.Text & ~kShared);
+        if (place == places.end())
+            cell = TCell{cell.Row, cell.Col};
+        else
+            cell.Text = place->second;
+    }
+}
+
+void TSheetReader::Finish()
+{
+    Compact();
+    ResolveSharedTexts();
 }
 
 // The sheet's records, from its beginning-of-file record to the matching
