@@ -119,17 +119,6 @@ bool HoldsText(const TSpreadsheetValue& Value)
     }
 }
 
-// The workbook as the server opens it. A reader that the workbook crashed,
-// hung or confused makes the workbook one the grid cannot import.
-TSpreadsheetWorkbook* OpenWorkbook(TSpreadsheetApplication& Server, const QString& FileName)
-{
-    try {
-        return Server.WorkBooks().Open(FileName);
-    } catch (const ESpreadsheetReaderError&) {
-        throw EExtGridError(FileName + QStringLiteral(" is not a valid workbook"));
-    }
-}
-
 QString RangeAddress(const TSheetRange& R)
 {
     return SpreadsheetColumnLetters(R.FirstCol) + QString::number(R.FirstRow) + ':'
@@ -198,7 +187,7 @@ void TExtStringGrid::LoadFromXLS(const QString& FileName)
         if (!server)
             throw EExtGridError(QStringLiteral("Excel OLE server not found"));
         TServerSession session(*server);
-        session.Book = OpenWorkbook(*server, FileName);
+        session.Book = server->WorkBooks().Open(FileName);
         const TSpreadsheetSheet* sheet = session.Book->ActiveSheet();
         const TSpreadsheetRange used = sheet->UsedRange();
 

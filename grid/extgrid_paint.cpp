@@ -955,11 +955,7 @@ void TExtStringGrid::Paint()
         const TRect cell = CellRect(Col(), Row());
         if (!cell.IsEmpty()) {
             const bool noLines = GridLineWidth() < 1 || !(Options() & (goHorzLine | goVertLine));
-            painter->save();
-            painter->setPen(ToQColor(noLines ? Color() : GridLineColor()));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(Inflated(cell, 1).ToQRect().adjusted(0, 0, -1, -1));
-            painter->restore();
+            DrawPixelFrame(*painter, ToQColor(noLines ? Color() : GridLineColor()), Inflated(cell, 1).ToQRect());
         }
     }
     if (columnGuideX_ >= 0) {

@@ -48,8 +48,7 @@ TRect Sized(int X, int Y, int W, int H)
 
 void Line(QPainter* painter, TColor color, int x1, int y1, int x2, int y2)
 {
-    painter->setPen(ToQColor(color));
-    painter->drawLine(x1, y1, x2, y2);
+    DrawPixelLine(*painter, ToQColor(color), x1, y1, x2, y2);
 }
 
 // A glyph drawn transparent (its corner pixel's colour lets the cell show).
@@ -272,13 +271,12 @@ void PaintNodeButton(TCanvas& Canvas, const TRect& R, bool Collapsed, const TCel
     }
     if (square) {
         painter->fillRect(QRect(x, y, kButton, kButton), ToQColor(Node.Color));
-        painter->setPen(ToQColor(Node.NodeColor));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(x, y, kButton - 1, kButton - 1);
+        const QColor mark = ToQColor(Node.NodeColor);
+        DrawPixelFrame(*painter, mark, QRect(x, y, kButton, kButton));
         const int mid = kButton / 2;
-        painter->drawLine(x + 2, y + mid, x + kButton - 3, y + mid);
+        DrawPixelLine(*painter, mark, x + 2, y + mid, x + kButton - 3, y + mid);
         if (Collapsed)
-            painter->drawLine(x + mid, y + 2, x + mid, y + kButton - 3);
+            DrawPixelLine(*painter, mark, x + mid, y + 2, x + mid, y + kButton - 3);
     }
     painter->restore();
 }
@@ -331,11 +329,7 @@ void PaintQelRelief(TCanvas& Canvas, const TRect& R)
     QPainter* painter = Canvas.Painter();
     if (!painter)
         return;
-    painter->save();
-    painter->setPen(ToQColor(clWhite));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
-    painter->restore();
+    DrawPixelFrame(*painter, ToQColor(clWhite), R.ToQRect());
 }
 
 void PaintSoftRelief(TCanvas& Canvas, const TRect& R, bool ThreeD, bool HorzLines, bool VertLines, TColor LineColor)
@@ -494,11 +488,8 @@ void PaintProgress(TCanvas& Canvas, const TRect& R, int Percent, const QString& 
     painter->setPen(RestText == clNone ? inverse(rest) : ToQColor(RestText));
     painter->drawText(inner, Qt::AlignCenter, shown);
     painter->setClipping(false);
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(ToQColor(clGray));
-    painter->drawRect(inner.adjusted(-1, -1, 0, 0));
-    painter->setPen(ToQColor(clWhite));
-    painter->drawRect(inner.adjusted(-2, -2, 1, 1));
+    DrawPixelFrame(*painter, ToQColor(clGray), inner.adjusted(-1, -1, 1, 1));
+    DrawPixelFrame(*painter, ToQColor(clWhite), inner.adjusted(-2, -2, 2, 2));
     painter->restore();
 }
 
@@ -549,13 +540,8 @@ void PaintSoftBorder(TCanvas& Canvas, const TRect& R, TColor ParentColor)
     QPainter* painter = Canvas.Painter();
     if (!painter || R.IsEmpty())
         return;
-    painter->save();
-    painter->setBrush(Qt::NoBrush);
-    painter->setPen(ToQColor(clGray));
-    painter->drawRect(R.Left, R.Top, R.Width() - 1, R.Height() - 1);
-    painter->setPen(ToQColor(ParentColor));
-    painter->drawRect(R.Left + 1, R.Top + 1, R.Width() - 3, R.Height() - 3);
-    painter->restore();
+    DrawPixelFrame(*painter, ToQColor(clGray), R.ToQRect());
+    DrawPixelFrame(*painter, ToQColor(ParentColor), R.ToQRect().adjusted(1, 1, -1, -1));
 }
 
 void PaintColumnMoveGuide(TCanvas& Canvas, int X, int Top, int Bottom)

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/canvas.h"
 #include "platform/typinglimit.h"
 
 #include <QCompleter>
@@ -670,12 +671,10 @@ QRect DrawBevel(QPainter& painter, QRect r, TBevelCut cut, int width)
     const QColor& topLeft = cut == bvRaised ? light : dark;
     const QColor& bottomRight = cut == bvRaised ? dark : light;
     for (int i = 0; i < width; ++i) {
-        painter.setPen(topLeft);
-        painter.drawLine(r.left(), r.top(), r.right(), r.top());
-        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-        painter.setPen(bottomRight);
-        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        DrawPixelLine(painter, topLeft, r.left(), r.top(), r.right(), r.top());
+        DrawPixelLine(painter, topLeft, r.left(), r.top(), r.left(), r.bottom());
+        DrawPixelLine(painter, bottomRight, r.left(), r.bottom(), r.right(), r.bottom());
+        DrawPixelLine(painter, bottomRight, r.right(), r.top(), r.right(), r.bottom());
         r.adjust(1, 1, -1, -1);
     }
     return r;

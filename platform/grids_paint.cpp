@@ -125,13 +125,13 @@ void TStringGrid::DrawAllCells(const QRect& area)
             }
             DrawCell(c, r, where, state);
             if (defaultDrawing_ && fixed) {
-                // Raised edges of the header cells.
-                painter->setPen(ToQColor(clBtnHighlight));
-                painter->drawLine(where.Left, where.Top, where.Right - 1, where.Top);
-                painter->drawLine(where.Left, where.Top, where.Left, where.Bottom - 1);
-                painter->setPen(ToQColor(clBtnShadow));
-                painter->drawLine(where.Left, where.Bottom - 1, where.Right - 1, where.Bottom - 1);
-                painter->drawLine(where.Right - 1, where.Top, where.Right - 1, where.Bottom - 1);
+                // Raised edges of the header cells, inside the cell.
+                const QColor light = ToQColor(clBtnHighlight);
+                const QColor dark = ToQColor(clBtnShadow);
+                DrawPixelLine(*painter, light, where.Left, where.Top, where.Right - 1, where.Top);
+                DrawPixelLine(*painter, light, where.Left, where.Top, where.Left, where.Bottom - 1);
+                DrawPixelLine(*painter, dark, where.Left, where.Bottom - 1, where.Right - 1, where.Bottom - 1);
+                DrawPixelLine(*painter, dark, where.Right - 1, where.Top, where.Right - 1, where.Bottom - 1);
             }
             if (defaultDrawing_ && focused && (options_ & (goEditing | goAlwaysShowEditor)) != (goEditing | goAlwaysShowEditor)
                 && !(options_ & goRowSelect))

@@ -1,19 +1,13 @@
-// The spreadsheet server over the workbook reader: opening a workbook runs
-// the reader on the file and keeps its answer, the active sheet's used range
-// and values; the ranges read from that answer.
+// The spreadsheet server over the workbook reader: opening a workbook reads
+// the file and keeps the active sheet's used range and values; the ranges
+// read from them.
 #include "platform/spreadsheet.h"
 
+#include "platform/files.h"
 #include "platform/localesettings.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTime>
-
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,85 +18,37 @@ namespace {
 int liveServers = 0;
 int openWorkbooks = 0;
 
-// A reader that has not answered by then is stopped; a reply larger than
-// the largest workbook's values is refused.
-constexpr int kReaderTimeLimitMs = 30000;
-constexpr qsizetype kMaxReplyBytes = qsizetype(256) * 1024 * 1024;
+// Workbooks larger than this are not read.
+constexpr qint64 kMaxFileBytes = qint64(256) * 1024 * 1024;
 
 [[noreturn]] void Fail(const QString& fileName, const QString& reason)
 {
     throw ESpreadsheetError(QStringLiteral("Cannot open workbook \"%1\": %2").arg(fileName, reason));
 }
 
-[[noreturn]] void ReaderFailed(const QString& fileName, const QString& how)
+// The file's active sheet, read from the bytes of one reading of the file
+// (a file replaced meanwhile cannot mix two files' cells); its refusal
+// raised.
+biffscan::TActiveSheet ReadWorkbook(const QString& fileName)
 {
-    throw ESpreadsheetReaderError(QStringLiteral("The workbook reader %1 on \"%2\"").arg(how, fileName));
-}
-
-QString ReaderPath()
-{
-    const QString& hooked = SpreadsheetServerHooks().ReaderPath;
-    return hooked.isEmpty() ? InstalledWorkbookReader() : hooked;
-}
-
-// Runs the reader on the file and gives its reply's bytes; raises
-// ESpreadsheetReaderError when it cannot start, crashes, ends with a failure,
-// answers too much or not within the time limit.
-QByteArray RunReader(const QString& fileName)
-{
-    const TSpreadsheetServerHooks& hooks = SpreadsheetServerHooks();
-    const int limit = hooks.ReaderTimeLimitMs > 0 ? hooks.ReaderTimeLimitMs : kReaderTimeLimitMs;
-    const qsizetype maxReply = hooks.ReaderReplyLimitBytes > 0 ? hooks.ReaderReplyLimitBytes : kMaxReplyBytes;
-    QProcess reader;
-    reader.setStandardInputFile(QProcess::nullDevice());
-    // What the reader says on its error output (a library's complaint, a
-    // sanitizer's report) goes where this program's own goes.
-    reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    reader.start(ReaderPath(), {fileName});
-    const QDeadlineTimer deadline(limit);
-    if (!reader.waitForStarted(limit))
-        ReaderFailed(fileName, QStringLiteral("could not be started"));
-    QByteArray reply;
-    const auto stop = [&](const QString& how) {
-        reader.kill();
-        reader.waitForFinished(limit);
-        ReaderFailed(fileName, how);
-    };
-    for (;;) {
-        reply += reader.readAllStandardOutput();
-        if (reply.size() > maxReply)
-            stop(QStringLiteral("answered too much"));
-        if (reader.state() == QProcess::NotRunning)
-            break;
-        if (deadline.hasExpired())
-            stop(QStringLiteral("did not answer in time"));
-        // A reader that closed its output and goes on is waited for, not
-        // polled.
-        const int left = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
-        if (!reader.waitForReadyRead(left) && reader.state() != QProcess::NotRunning)
-            reader.waitForFinished(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+    QByteArray bytes;
+    FileFault fault = FileFault::None;
+    if (!ReadFileStart(fileName, kMaxFileBytes + 1, bytes, fault)) {
+        // A folder, a pipe or a device under the name is no workbook.
+        switch (fault) {
+        case FileFault::NotFound: Fail(fileName, QStringLiteral("file not found"));
+        case FileFault::NotAFile: Fail(fileName, QStringLiteral("not an .xls workbook"));
+        default: Fail(fileName, QStringLiteral("file cannot be read"));
+        }
     }
-    reply += reader.readAllStandardOutput();
-    if (reader.exitStatus() != QProcess::NormalExit)
-        ReaderFailed(fileName, QStringLiteral("crashed"));
-    if (reader.exitCode() != 0)
-        ReaderFailed(fileName, QStringLiteral("failed (exit code %1)").arg(reader.exitCode()));
-    if (reply.size() > maxReply)
-        ReaderFailed(fileName, QStringLiteral("answered too much"));
-    return reply;
-}
-
-// The reader's answer on the file: its values, or its refusal raised.
-TWorkbookReply ReadWorkbook(const QString& fileName)
-{
-    const QByteArray bytes = RunReader(fileName);
-    TWorkbookReply reply;
-    std::string why;
-    if (!DecodeWorkbookReply(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), reply, why))
-        ReaderFailed(fileName, QStringLiteral("gave no valid reply (%1)").arg(QString::fromStdString(why)));
-    if (reply.Refused)
-        Fail(fileName, QString::fromStdString(reply.Reason));
-    return reply;
+    if (bytes.size() > kMaxFileBytes)
+        Fail(fileName, QStringLiteral("workbook too large"));
+    biffscan::TActiveSheet sheet;
+    const biffscan::TScan scan =
+        biffscan::ScanActiveSheet(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), sheet);
+    if (scan != biffscan::TScan::Ok)
+        Fail(fileName, QString::fromLatin1(biffscan::ScanFailure(scan)));
+    return sheet;
 }
 
 // A date serial's text: the short date, the time of day after it unless it
@@ -147,7 +93,9 @@ QString TSpreadsheetValue::AsText() const
 {
     switch (Kind) {
     case Number: {
-        QString text = QString::number(Number_, 'g', 15);
+        // A number too large or too small for its digits in exponent form,
+        // as a spreadsheet writes it: "1,5E-10", "1,23456789012345E+20".
+        QString text = QString::number(Number_, 'g', 15).toUpper();
         return text.replace('.', LocaleSettings().DecimalSeparator);
     }
     case Text:
@@ -226,9 +174,13 @@ TSpreadsheetRange TSpreadsheetSheet::Range(const QString& Address) const
 
 // ---------------------------------------------------------------- workbooks
 
-TSpreadsheetWorkbook::TSpreadsheetWorkbook(const QString& FileName, TWorkbookReply Reply)
-    : fileName_(FileName), reply_(std::move(Reply))
+TSpreadsheetWorkbook::TSpreadsheetWorkbook(const QString& FileName, biffscan::TActiveSheet Sheet)
+    : fileName_(FileName), read_(std::move(Sheet))
 {
+    texts_.reserve(read_.Texts.size());
+    for (const std::string& text : read_.Texts)
+        texts_.push_back(QString::fromStdString(text));
+    read_.Texts = {};
     ++openWorkbooks;
 }
 
@@ -248,61 +200,58 @@ void TSpreadsheetWorkbook::Close(bool SaveChanges)
         throw ESpreadsheetError(QStringLiteral("The workbook \"%1\" cannot be saved").arg(fileName_));
     if (std::exchange(closed_, true))
         return;
-    reply_ = TWorkbookReply();
+    read_ = biffscan::TActiveSheet();
+    texts_ = {};
     --openWorkbooks;
 }
 
+// The used range, 1-based; A1 alone on a sheet without a used cell.
 int TSpreadsheetWorkbook::FirstRow() const
 {
-    return std::max<int>(static_cast<int>(reply_.FirstRow), 1);
+    return read_.Used ? static_cast<int>(read_.FirstRow) + 1 : 1;
 }
 
 int TSpreadsheetWorkbook::FirstCol() const
 {
-    return std::max<int>(reply_.FirstCol, 1);
+    return read_.Used ? read_.FirstCol + 1 : 1;
 }
 
 int TSpreadsheetWorkbook::LastRow() const
 {
-    return std::max<int>(static_cast<int>(reply_.LastRow), 1);
+    return read_.Used ? static_cast<int>(read_.LastRow) + 1 : 1;
 }
 
 int TSpreadsheetWorkbook::LastCol() const
 {
-    return std::max<int>(reply_.LastCol, 1);
+    return read_.Used ? read_.LastCol + 1 : 1;
 }
 
 TSpreadsheetValue TSpreadsheetWorkbook::CellValue(int Row, int Col) const
 {
+    using TKind = biffscan::TCell::TKind;
     TSpreadsheetValue value;
-    const auto cell = std::lower_bound(reply_.Cells.begin(), reply_.Cells.end(), std::pair(Row, Col),
-                                       [](const TReplyCell& c, std::pair<int, int> at) {
-                                           return std::pair<int, int>(static_cast<int>(c.Row), c.Col) < at;
+    const std::pair at(Row - 1, Col - 1);
+    const auto cell = std::lower_bound(read_.Cells.begin(), read_.Cells.end(), at,
+                                       [](const biffscan::TCell& c, std::pair<int, int> where) {
+                                           return std::pair<int, int>(c.Row, c.Col) < where;
                                        });
-    if (cell == reply_.Cells.end() || static_cast<int>(cell->Row) != Row || cell->Col != Col)
+    if (cell == read_.Cells.end() || std::pair<int, int>(cell->Row, cell->Col) != at)
         return value;
-    switch (cell->Kind) {
-    case TReplyKind::Number:
-        value.Kind = TSpreadsheetValue::Number;
+    // Each kind of the sheet's cells and the value it gives.
+    static constexpr std::pair<TKind, TSpreadsheetValue::TKind> kKinds[] = {
+        {TKind::Blank, TSpreadsheetValue::Empty},     {TKind::Number, TSpreadsheetValue::Number},
+        {TKind::Date, TSpreadsheetValue::Date},       {TKind::Text, TSpreadsheetValue::Text},
+        {TKind::Boolean, TSpreadsheetValue::Boolean}, {TKind::Error, TSpreadsheetValue::Error},
+    };
+    value.Kind = std::find_if(std::begin(kKinds), std::end(kKinds), [&](const auto& k) {
+                     return k.first == cell->Kind;
+                 })->second;
+    if (cell->Kind == TKind::Text)
+        value.Text_ = texts_.at(cell->Text);
+    else if (cell->Kind == TKind::Boolean || cell->Kind == TKind::Error)
+        value.Number_ = cell->Value;
+    else
         value.Number_ = cell->Number;
-        break;
-    case TReplyKind::Date:
-        value.Kind = TSpreadsheetValue::Date;
-        value.Number_ = cell->Number;
-        break;
-    case TReplyKind::Text:
-        value.Kind = TSpreadsheetValue::Text;
-        value.Text_ = QString::fromStdString(cell->Text);
-        break;
-    case TReplyKind::Boolean:
-        value.Kind = TSpreadsheetValue::Boolean;
-        value.Number_ = cell->Code;
-        break;
-    case TReplyKind::Error:
-        value.Kind = TSpreadsheetValue::Error;
-        value.Number_ = cell->Code;
-        break;
-    }
     return value;
 }
 
@@ -343,9 +292,6 @@ std::unique_ptr<TSpreadsheetApplication> CreateSpreadsheetServer(const QString& 
 {
     if (SpreadsheetServerHooks().Missing || ClassName.compare(QLatin1String("excel.application"), Qt::CaseInsensitive))
         return nullptr;
-    const QFileInfo reader(ReaderPath());
-    if (!reader.isFile() || !reader.isExecutable())
-        return nullptr;
     return std::make_unique<TSpreadsheetApplication>();
 }
 
@@ -363,23 +309,6 @@ int LiveSpreadsheetServers()
 int OpenSpreadsheetWorkbooks()
 {
     return openWorkbooks;
-}
-
-QString InstalledWorkbookReader()
-{
-    QStringList dirs;
-    Dl_info module;
-    if (dladdr(reinterpret_cast<const void*>(&InstalledWorkbookReader), &module) && module.dli_fname)
-        dirs << QFileInfo(QFile::decodeName(module.dli_fname)).absolutePath();
-    if (QCoreApplication::instance())
-        dirs << QCoreApplication::applicationDirPath();
-    dirs << QStringLiteral(TRIVANTO_PROGRAM_DIR);
-    for (const QString& dir : dirs) {
-        const QFileInfo reader(dir + QStringLiteral("/xlsreader"));
-        if (reader.isFile() && reader.isExecutable())
-            return reader.absoluteFilePath();
-    }
-    return QString();
 }
 
 QString SpreadsheetColumnLetters(int Col)

@@ -5,14 +5,11 @@
 // closing without saving and quitting.
 //
 // This platform has no spreadsheet application to automate: opening a
-// workbook runs the workbook reader (platform/xlsreader), a program of its
-// own beside this one, which reads the binary .xls file and hands back the
-// active sheet's used range and values over a pipe. A damaged workbook can
-// crash or hang only the reader: a reader that crashes, does not answer
-// within its time limit or answers anything but a well-formed reply raises
-// ESpreadsheetReaderError. A workbook the reader refuses (not an .xls file,
-// say) raises ESpreadsheetError naming the file.
-#include "platform/xlsreader/workbookreply.h"
+// workbook reads the binary .xls file itself, once, through one descriptor,
+// and keeps the active sheet's used range and values (the workbook reader,
+// platform/xlsreader). A file that is no workbook it can read raises
+// ESpreadsheetError naming the file and the reason.
+#include "platform/xlsreader/biffscan.h"
 
 #include <QString>
 
@@ -24,12 +21,6 @@
 class ESpreadsheetError : public std::runtime_error {
 public:
     explicit ESpreadsheetError(const QString& text) : std::runtime_error(text.toStdString()) {}
-};
-
-// The reader crashed, hung or gave an answer that is not a reply.
-class ESpreadsheetReaderError : public ESpreadsheetError {
-public:
-    using ESpreadsheetError::ESpreadsheetError;
 };
 
 // One element of a range's values.
@@ -92,8 +83,8 @@ private:
 
 class TSpreadsheetWorkbook {
 public:
-    // The workbook as the reader answered it.
-    TSpreadsheetWorkbook(const QString& FileName, TWorkbookReply Reply);
+    // The workbook's active sheet as the reader read it.
+    TSpreadsheetWorkbook(const QString& FileName, biffscan::TActiveSheet Sheet);
     ~TSpreadsheetWorkbook();
     TSpreadsheetWorkbook(const TSpreadsheetWorkbook&) = delete;
     TSpreadsheetWorkbook& operator=(const TSpreadsheetWorkbook&) = delete;
@@ -114,16 +105,19 @@ public:
 
 private:
     QString fileName_;
-    TWorkbookReply reply_;
+    biffscan::TActiveSheet read_;
+    // The sheet's texts, each made once and shared by every cell that shows
+    // it.
+    std::vector<QString> texts_;
     bool closed_ = false;
     TSpreadsheetSheet sheet_{this};
 };
 
 class TSpreadsheetWorkbooks {
 public:
-    // Opens a workbook file through the reader; raises ESpreadsheetError
-    // naming a file the reader refuses, ESpreadsheetReaderError when the
-    // reader fails. The workbook stays the collection's until closed.
+    // Opens a workbook file; raises ESpreadsheetError naming a file that is
+    // no workbook the reader can read. The workbook stays the collection's
+    // until closed.
     TSpreadsheetWorkbook* Open(const QString& FileName);
     void CloseAll();
 
@@ -148,32 +142,21 @@ private:
 };
 
 // Creates the automation object of the class named ("excel.application");
-// null when no such server exists (or its reader is not installed).
+// null when no such server exists.
 std::unique_ptr<TSpreadsheetApplication> CreateSpreadsheetServer(const QString& ClassName);
 
 // Test seams: a missing server, the application objects alive and the
 // workbooks open right now (so a test sees that a caller closed and released
-// everything), a failure of the next reading of values, and another reader
-// or time limit.
+// everything), and a failure of the next reading of values.
 struct TSpreadsheetServerHooks {
     bool Missing = false;
     bool FailNextValue = false;
-    // Empty: the installed reader.
-    QString ReaderPath;
-    // 0: the reader's usual time limit, and the usual bound of its reply.
-    int ReaderTimeLimitMs = 0;
-    qsizetype ReaderReplyLimitBytes = 0;
     // Runs when a workbook opened, with the caller still inside the call.
     std::function<void(const QString& FileName)> Opened;
 };
 TSpreadsheetServerHooks& SpreadsheetServerHooks();
 int LiveSpreadsheetServers();
 int OpenSpreadsheetWorkbooks();
-
-// The installed workbook reader, "xlsreader" beside the library that holds
-// this code, beside the program, or in the build's program directory; empty
-// when there is none.
-QString InstalledWorkbookReader();
 
 // Column letters of the sheet notation: 1 "A", 26 "Z", 27 "AA", 256 "IV".
 QString SpreadsheetColumnLetters(int Col);

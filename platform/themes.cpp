@@ -1,5 +1,7 @@
 #include "platform/themes.h"
 
+#include "platform/canvas.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
@@ -126,8 +128,7 @@ const Entry kEntries[] = {
 
 void Line(QPainter* painter, TColor color, int x1, int y1, int x2, int y2)
 {
-    painter->setPen(ToQColor(color));
-    painter->drawLine(x1, y1, x2, y2);
+    DrawPixelLine(*painter, ToQColor(color), x1, y1, x2, y2);
 }
 
 // One ring of a classic edge: top-left in one colour, bottom-right in another.

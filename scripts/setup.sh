@@ -21,7 +21,7 @@ fi
 # configure step says "Could NOT find XKB", which would only mislead.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins
           libgl-dev libgtest-dev qt6-translations-l10n poppler-utils
-          libfreexl-dev python3 python3-xlwt libxkbcommon-dev
+          python3 python3-xlwt libxkbcommon-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-urw-base35)
 missing=()
 # TRIVANTO_FUZZ=1 builds the fuzz targets with clang's libFuzzer.

@@ -2,10 +2,12 @@
 
 #include "image/cp1252.h"
 #include "platform/xlsreader/bytes.h"
-#include "platform/xlsreader/workbookreply.h"
+
+#include <iconv.h>
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -233,6 +235,7 @@ enum : std::uint16_t {
     recMulBlank = 0x00BE,
     recRString = 0x00D6,
     recXf = 0x00E0,
+    recSst = 0x00FC,
     recLabelSst = 0x00FD,
     recDimensions = 0x0200,
     recBlank = 0x0201,
@@ -250,41 +253,133 @@ enum : std::uint16_t {
 
 constexpr std::uint16_t kBiff8 = 0x0600;
 constexpr std::uint8_t kWorksheetType = 0;
-// The Western code page, and plain ASCII, which it covers.
-constexpr std::uint16_t kCp1252 = 1252;
-constexpr std::uint16_t kAscii = 367;
-// The longest text a cell holds, in characters.
-constexpr std::size_t kMaxCellChars = 32767;
 // Days from 30 December 1899 to 1 January 1904, where a workbook in the 1904
 // date system counts from.
 constexpr double kDays1904 = 1462;
 
-// Walks the records from At: each one's type and data, until Visit says
-// stop or a record runs past the stream.
+// A record's data and the data of the CONTINUE records that carry on what
+// did not fit in it (a record holds at most 8224 bytes).
+using TPieces = std::vector<std::string_view>;
+
+// Walks the records from At: each one's type and pieces, until Visit says
+// stop or a record runs past the stream. CONTINUE records come with the
+// record they continue, never on their own.
 template <typename F>
 void WalkRecords(const TBlock& Stream, std::size_t At, F Visit)
 {
-    while (Stream.Holds(At, 4)) {
-        const std::uint16_t type = Stream.U16(At);
-        const std::uint16_t length = Stream.U16(At + 2);
-        if (!Stream.Holds(At + 4, length))
+    TPieces pieces;
+    const auto next = [&](std::size_t at, std::uint16_t& type, std::string_view& data) {
+        if (!Stream.Holds(at, 4))
+            return false;
+        type = Stream.U16(at);
+        const std::uint16_t length = Stream.U16(at + 2);
+        if (!Stream.Holds(at + 4, length))
+            return false;
+        data = Stream.Part(at + 4, length);
+        return true;
+    };
+    std::uint16_t type = 0;
+    std::string_view data;
+    bool more = next(At, type, data);
+    while (more) {
+        pieces.assign(1, data);
+        const std::uint16_t recordType = type;
+        At += 4 + data.size();
+        while ((more = next(At, type, data)) && type == recContinue) {
+            pieces.push_back(data);
+            At += 4 + data.size();
+        }
+        if (!Visit(recordType, pieces))
             return;
-        if (!Visit(type, TBlock(Stream.Part(At + 4, length))))
-            return;
-        At += 4 + static_cast<std::size_t>(length);
     }
 }
 
-// Appends up to Count characters found at At, one byte each (the low byte
-// of the character) or, Wide, two; gives how many were there.
-std::size_t AppendChars(const TBlock& Data, std::size_t At, std::size_t Count, bool Wide, std::u16string& Units)
-{
-    const std::size_t unit = Wide ? 2 : 1;
-    const std::size_t there = Data.Holds(At, 0) ? std::min(Count, (Data.Size() - At) / unit) : 0;
-    for (std::size_t i = 0; i < there; ++i)
-        Units.push_back(Wide ? Data.U16(At + 2 * i) : Data.U8(At + i));
-    return there;
-}
+// Reads a record and its continuations as one run of bytes. A text's
+// characters that go on in the next piece start there with a flag byte of
+// their own (bit 0: two bytes a character) in the newer records; what is
+// not characters (counts, formatting runs) simply goes on.
+class TPieceReader {
+public:
+    TPieceReader(const TPieces& Pieces, bool Flagged, std::size_t At = 0) : pieces_(Pieces), flagged_(Flagged)
+    {
+        Skip(At);
+    }
+    bool Ok() const { return ok_; }
+    std::uint8_t U8()
+    {
+        if (!Settle())
+            return 0;
+        return static_cast<std::uint8_t>(pieces_[piece_][at_++]);
+    }
+    std::uint16_t U16()
+    {
+        const std::uint8_t low = U8();
+        return static_cast<std::uint16_t>(low | U8() << 8);
+    }
+    std::uint32_t U32()
+    {
+        const std::uint16_t low = U16();
+        return static_cast<std::uint32_t>(low) | static_cast<std::uint32_t>(U16()) << 16;
+    }
+    void Skip(std::size_t Count)
+    {
+        while (Count > 0 && Settle()) {
+            const std::size_t step = std::min(Count, pieces_[piece_].size() - at_);
+            at_ += step;
+            Count -= step;
+        }
+    }
+    // Count characters, one byte each (the low byte of the character) or,
+    // Wide, two; at most Keep of them are kept in Units, the rest passed
+    // over. False when the record ends before them or halfway through one.
+    bool Chars(std::size_t Count, bool Wide, std::size_t Keep, std::u16string& Units)
+    {
+        while (Count > 0 && ok_) {
+            if (at_ == pieces_[piece_].size()) {
+                if (!NextPiece())
+                    return false;
+                if (flagged_)
+                    Wide = U8() & 1;
+                continue;
+            }
+            const std::string_view piece = pieces_[piece_];
+            const std::size_t unit = Wide ? 2 : 1;
+            const std::size_t there = std::min(Count, (piece.size() - at_) / unit);
+            if (there == 0)
+                return ok_ = false;
+            for (std::size_t i = 0; i < there && Units.size() < Keep; ++i)
+                Units.push_back(Wide ? static_cast<char16_t>(static_cast<std::uint8_t>(piece[at_ + 2 * i])
+                                                              | static_cast<std::uint8_t>(piece[at_ + 2 * i + 1]) << 8)
+                                     : static_cast<char16_t>(static_cast<std::uint8_t>(piece[at_ + i])));
+            at_ += there * unit;
+            Count -= there;
+        }
+        return ok_;
+    }
+
+private:
+    bool NextPiece()
+    {
+        if (piece_ + 1 >= pieces_.size())
+            return ok_ = false;
+        ++piece_;
+        at_ = 0;
+        return true;
+    }
+    // Moves past the pieces already read whole; false when none is left.
+    bool Settle()
+    {
+        while (ok_ && at_ == pieces_[piece_].size())
+            NextPiece();
+        return ok_;
+    }
+
+    const TPieces& pieces_;
+    bool flagged_;
+    std::size_t piece_ = 0;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
 
 // The characters in UTF-8; a half of a surrogate pair alone becomes U+FFFD.
 std::string Utf8(std::u16string_view Units)
@@ -302,12 +397,84 @@ std::string Utf8(std::u16string_view Units)
     return text;
 }
 
+// The older records' texts are bytes in the workbook's code page: the
+// Western one read directly, any other through the system's converter.
+class TCodePage {
+public:
+    TCodePage() = default;
+    ~TCodePage()
+    {
+        if (converter_ != kNone)
+            iconv_close(converter_);
+    }
+    TCodePage(const TCodePage&) = delete;
+    TCodePage& operator=(const TCodePage&) = delete;
+
+    void Set(std::uint16_t Page)
+    {
+        page_ = Page;
+        if (converter_ != kNone)
+            iconv_close(converter_);
+        converter_ = kNone;
+        if (Western())
+            return;
+        // Mac Roman has numbers of its own; the Windows pages are "CPnnnn".
+        const std::string name = Page == 10000 || Page == 32768 ? "MACINTOSH" : "CP" + std::to_string(Page);
+        converter_ = iconv_open("UTF-16LE", name.c_str());
+    }
+    // The bytes as characters, at most a cell's; false when the code page is
+    // one this system cannot read.
+    bool Decode(std::string_view Bytes, std::u16string& Units)
+    {
+        Units.clear();
+        if (Western()) {
+            for (const char c : Bytes.substr(0, kMaxCellChars))
+                Units.push_back(static_cast<char16_t>(Cp1252ParaUnicode(static_cast<std::uint8_t>(c))));
+            return true;
+        }
+        if (converter_ == kNone)
+            return false;
+        iconv(converter_, nullptr, nullptr, nullptr, nullptr);
+        std::string out(Bytes.size() * 4 + 4, '\0');
+        char* in = const_cast<char*>(Bytes.data());
+        std::size_t inLeft = Bytes.size();
+        char* to = out.data();
+        std::size_t outLeft = out.size();
+        // A byte the page has no character for is shown as U+FFFD and passed.
+        while (inLeft > 0 && iconv(converter_, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) {
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+            ++in;
+            --inLeft;
+            *to++ = '\xFD';
+            *to++ = '\xFF';
+            outLeft -= 2;
+        }
+        const TBlock converted(std::string_view(out.data(), out.size() - outLeft));
+        for (std::size_t at = 0; at + 2 <= converted.Size() && Units.size() < kMaxCellChars; at += 2)
+            Units.push_back(static_cast<char16_t>(converted.U16(at)));
+        return true;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    // The Western code page, plain ASCII (which it covers), and the number
+    // the oldest records give it.
+    bool Western() const { return page_ == 1252 || page_ == 367 || page_ == 32769; }
+
+    std::uint16_t page_ = 1252;
+    iconv_t converter_ = kNone;
+};
+
 // A sheet name of the newer records: a count of characters, a flag byte
 // (bit 0: two bytes a character), the characters.
-std::string SheetName(const TBlock& Data, std::size_t At)
+std::string SheetName(const TPieces& Data, std::size_t At)
 {
+    TPieceReader in(Data, true, At);
+    const std::uint8_t count = in.U8();
+    const bool wide = in.U8() & 1;
     std::u16string units;
-    AppendChars(Data, At + 2, Data.U8(At), Data.U8(At + 1) & 1, units);
+    in.Chars(count, wide, count, units);
     return Utf8(units);
 }
 
@@ -364,12 +531,17 @@ struct TGlobals {
     std::uint16_t ActiveTab = 0;
     std::vector<TSheetEntry> Sheets;
     // The older records' texts are in this code page.
-    std::uint16_t CodePage = kCp1252;
+    TCodePage CodePage;
+    // A text of the older records came in a code page this system cannot read.
+    bool UnknownCodePage = false;
     bool Date1904 = false;
     // Each cell format's number format, in the order of the format records.
     std::vector<std::uint16_t> XfNumberFormats;
     // The number formats the workbook writes out: whether each shows a date.
     std::map<std::uint16_t, bool> DateFormats;
+    // The record of the workbook's shared strings and its continuations,
+    // read once the sheet has said which of them it shows.
+    TPieces SharedStrings;
 
     // Whether a cell of this format shows its number as a date: by the
     // workbook's own number format, else by the built-in date and time
@@ -386,16 +558,66 @@ struct TGlobals {
     }
 };
 
+// A text at At of a record: in the newer records a count (16 bits), a flag
+// byte (bit 0: two bytes a character; bit 3: a count of formatting runs
+// follows; bit 2: the size of phonetic data follows), the characters, then
+// the runs and the phonetic data; in the older ones a count (16 bits, or 8
+// when Short) and the bytes in the workbook's code page. The text keeps a
+// cell's characters; false when the record ends before it does.
+bool ReadText(TPieceReader& In, TGlobals& G, bool Short, std::u16string& Units)
+{
+    Units.clear();
+    const std::size_t count = Short ? In.U8() : In.U16();
+    if (!G.Biff8) {
+        std::u16string bytes;
+        if (!In.Chars(count, false, count, bytes))
+            return false;
+        std::string raw(bytes.begin(), bytes.end());
+        if (!G.CodePage.Decode(raw, Units))
+            G.UnknownCodePage = true;
+        return true;
+    }
+    const std::uint8_t flags = In.U8();
+    const std::uint16_t runs = flags & 8 ? In.U16() : 0;
+    const std::uint32_t phonetic = flags & 4 ? In.U32() : 0;
+    if (!In.Chars(count, flags & 1, kMaxCellChars, Units))
+        return false;
+    In.Skip(4 * static_cast<std::size_t>(runs));
+    In.Skip(phonetic);
+    return In.Ok();
+}
+
 // A number format record: its number, then its text (a 16-bit count and a
 // flag byte in the newer records, an 8-bit count in the older).
-void ReadNumberFormat(const TBlock& d, TGlobals& g)
+void ReadNumberFormat(const TPieces& d, TGlobals& g)
 {
+    TPieceReader in(d, g.Biff8);
+    const std::uint16_t number = in.U16();
     std::u16string text;
-    if (g.Biff8)
-        AppendChars(d, 5, d.U16(2), d.U8(4) & 1, text);
-    else
-        AppendChars(d, 3, d.U8(2), false, text);
-    g.DateFormats[d.U16(0)] = FormatShowsDate(text);
+    ReadText(in, g, !g.Biff8, text);
+    g.DateFormats[number] = FormatShowsDate(text);
+}
+
+// The shared strings the sheet shows, in UTF-8, by their places in the
+// table: a total count of uses, the count of strings, the strings one after
+// the other across the record's continuations. Only the strings Wanted (in
+// ascending order) are kept; a table cut short gives the strings it holds
+// whole.
+std::map<std::uint32_t, std::string> ReadSharedTexts(TGlobals& g, const std::vector<std::uint32_t>& Wanted)
+{
+    std::map<std::uint32_t, std::string> texts;
+    if (g.SharedStrings.empty() || Wanted.empty())
+        return texts;
+    TPieceReader in(g.SharedStrings, true, 4);
+    const std::uint32_t count = in.U32();
+    std::u16string units;
+    auto next = Wanted.begin();
+    for (std::uint32_t i = 0; i < count && in.Ok() && next != Wanted.end(); ++i)
+        if (ReadText(in, g, false, units) && i == *next) {
+            texts.emplace(i, Utf8(units));
+            ++next;
+        }
+    return texts;
 }
 
 bool ReadGlobals(const TBlock& stream, TGlobals& g)
@@ -404,14 +626,15 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
         return false;
     g.Biff8 = stream.U16(4) == kBiff8;
     bool windowSeen = false;
-    WalkRecords(stream, 4 + stream.U16(2), [&](std::uint16_t type, const TBlock& d) {
+    WalkRecords(stream, 4 + stream.U16(2), [&](std::uint16_t type, const TPieces& pieces) {
+        const TBlock d(pieces[0]);
         switch (type) {
         case recFilePass:
             g.Encrypted = true;
             return false;
         case recBoundSheet:
             if (d.Size() >= 7)
-                g.Sheets.push_back({d.U32(0), d.U8(5), g.Biff8 ? SheetName(d, 6) : std::string()});
+                g.Sheets.push_back({d.U32(0), d.U8(5), g.Biff8 ? SheetName(pieces, 6) : std::string()});
             break;
         case recWindow1:
             if (!windowSeen && d.Size() >= 12)
@@ -420,7 +643,7 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
             break;
         case recCodePage:
             if (d.Size() >= 2)
-                g.CodePage = d.U16(0);
+                g.CodePage.Set(d.U16(0));
             break;
         case recDateMode:
             g.Date1904 = d.U16(0) == 1;
@@ -430,7 +653,11 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
             break;
         case recFormat:
             if (d.Size() >= 3)
-                ReadNumberFormat(d, g);
+                ReadNumberFormat(pieces, g);
+            break;
+        case recSst:
+            if (g.Biff8 && g.SharedStrings.empty())
+                g.SharedStrings = pieces;
             break;
         default:
             break;
@@ -440,39 +667,57 @@ bool ReadGlobals(const TBlock& stream, TGlobals& g)
     return true;
 }
 
+// A number stored in 30 bits: bit 0 says it is a hundredth of what the rest
+// gives, bit 1 that the rest is a signed integer rather than the top of a
+// double's bits.
+double RkNumber(std::uint32_t Rk)
+{
+    const double value = Rk & 2 ? static_cast<double>(static_cast<std::int32_t>(Rk) >> 2)
+                                : std::bit_cast<double>(static_cast<std::uint64_t>(Rk & 0xFFFFFFFCu) << 32);
+    return Rk & 1 ? value / 100 : value;
+}
+
 class TSheetReader {
 public:
-    TSheetReader(TActiveSheet& Sheet, const TGlobals& Globals) : sheet_(Sheet), globals_(Globals) {}
-    void Record(std::uint16_t Type, const TBlock& D);
+    TSheetReader(TActiveSheet& Sheet, TGlobals& Globals) : sheet_(Sheet), globals_(Globals) {}
+    void Record(std::uint16_t Type, const TPieces& Pieces);
     void Finish();
 
 private:
-    // A formula whose saved result is a text: the text comes in the STRING
-    // record after it (after its shared or array formula record, if any),
-    // continued in CONTINUE records.
+    // Where a formula whose saved result is a text waits for the STRING
+    // record that brings the text (after its shared or array formula record,
+    // if any).
     struct TPendingText {
         std::uint16_t Row = 0;
-        std::uint8_t Col = 0;
-        bool Started = false;
-        std::size_t Left = 0; // characters still to come
-        std::u16string Units;
+        std::uint16_t Col = 0;
     };
 
+    // Until the shared strings are read, a cell showing one holds its place
+    // in the table with this bit.
+    static constexpr std::uint32_t kShared = 0x80000000u;
+
     void Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol);
-    void Mark(const TBlock& D, TCellMark Mark);
+    void Put(std::uint32_t Row, std::uint32_t Col, TCell Cell);
+    void Compact();
+    void ResolveSharedTexts();
+    TCell NumberCell(double Number, std::uint16_t Xf) const;
+    TCell TextCell(std::u16string_view Units);
     void Formula(const TBlock& D);
-    TCellMark SavedNumber(const TBlock& D) const;
-    bool FollowText(std::uint16_t Type, const TBlock& D);
-    void TakeChars(const TBlock& D, std::size_t At, bool Wide);
+    void Text(std::uint32_t Row, std::uint32_t Col, const TPieces& Pieces, std::size_t At);
+    bool FollowText(std::uint16_t Type, const TPieces& Pieces);
 
     TActiveSheet& sheet_;
-    const TGlobals& globals_;
+    TGlobals& globals_;
     std::optional<TPendingText> text_;
+    // The cells are put in order, each once, whenever they reach this
+    // count: a sheet holds at most 65536 by 256 of them, whatever the
+    // number of its records.
+    std::size_t compactAt_ = std::size_t{1} << 20;
 };
 
 void TSheetReader::Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_t LastCol)
 {
-    if (Row >= 65536 || FirstCol > LastCol || LastCol >= 256)
+    if (Row >= kWorkbookRows || FirstCol > LastCol || LastCol >= kWorkbookCols)
         return;
     const auto lastCol = static_cast<std::uint16_t>(LastCol);
     const auto firstCol = static_cast<std::uint16_t>(FirstCol);
@@ -489,32 +734,50 @@ void TSheetReader::Widen(std::uint32_t Row, std::uint32_t FirstCol, std::uint32_
     sheet_.LastCol = std::max(sheet_.LastCol, lastCol);
 }
 
-void TSheetReader::Mark(const TBlock& D, TCellMark Mark)
+// A cell beyond a workbook's 256 columns (or 65536 rows) is no cell of the
+// sheet: it neither widens the used range nor lands in another column.
+void TSheetReader::Put(std::uint32_t Row, std::uint32_t Col, TCell Cell)
 {
-    if (D.U16(2) >= 256)
+    if (Row >= kWorkbookRows || Col >= kWorkbookCols)
         return;
-    Mark.Row = D.U16(0);
-    Mark.Col = static_cast<std::uint8_t>(D.U16(2));
-    sheet_.Marks.push_back(std::move(Mark));
+    Widen(Row, Col, Col);
+    Cell.Row = static_cast<std::uint16_t>(Row);
+    Cell.Col = static_cast<std::uint8_t>(Col);
+    sheet_.Cells.push_back(Cell);
+    if (sheet_.Cells.size() >= compactAt_) {
+        Compact();
+        compactAt_ = std::max(compactAt_, 2 * sheet_.Cells.size());
+    }
 }
 
-// A formula's saved number, as the date it stands for when the cell's
-// format shows a date; nothing when it is no number at all.
-TCellMark TSheetReader::SavedNumber(const TBlock& D) const
+// A number, as the date it stands for when the cell's format shows a date;
+// nothing when it is no number at all.
+TCell TSheetReader::NumberCell(double Number, std::uint16_t Xf) const
 {
-    TCellMark mark;
-    mark.Kind = TCellMark::TKind::Blank;
-    const double number = std::bit_cast<double>(D.U64(6));
-    if (!std::isfinite(number))
-        return mark;
-    mark.Kind = TCellMark::TKind::Number;
-    mark.Number = number;
-    const double day = number + (globals_.Date1904 ? kDays1904 : 0);
-    if (globals_.ShowsDate(D.U16(4)) && day >= kFirstDate && day < kLastDate) {
-        mark.Kind = TCellMark::TKind::Date;
-        mark.Number = day;
+    TCell cell;
+    if (!std::isfinite(Number))
+        return cell;
+    cell.Kind = TCell::TKind::Number;
+    cell.Number = Number;
+    const double day = Number + (globals_.Date1904 ? kDays1904 : 0);
+    if (globals_.ShowsDate(Xf) && day >= kFirstDate && day < kLastDate) {
+        cell.Kind = TCell::TKind::Date;
+        cell.Number = day;
     }
-    return mark;
+    return cell;
+}
+
+// A text of the sheet's own (an inline cell, a formula's result); an empty
+// one gives nothing.
+TCell TSheetReader::TextCell(std::u16string_view Units)
+{
+    TCell cell;
+    if (Units.empty())
+        return cell;
+    cell.Kind = TCell::TKind::Text;
+    cell.Text = static_cast<std::uint32_t>(sheet_.Texts.size());
+    sheet_.Texts.push_back(Utf8(Units));
+    return cell;
 }
 
 void TSheetReader::Formula(const TBlock& D)
@@ -524,173 +787,195 @@ void TSheetReader::Formula(const TBlock& D)
     // its third byte), 2 error (likewise), 3 empty text.
     if (D.Size() < 14)
         return;
-    Widen(D.U16(0), D.U16(2), D.U16(2));
-    TCellMark mark;
-    mark.Kind = TCellMark::TKind::Blank;
+    TCell cell;
     if (D.U16(12) != 0xFFFF) {
-        mark = SavedNumber(D);
+        cell = NumberCell(std::bit_cast<double>(D.U64(6)), D.U16(4));
     } else if (D.U8(6) == 0) {
         // Empty until its text comes.
-        if (D.U16(2) < 256)
-            text_ = TPendingText{D.U16(0), static_cast<std::uint8_t>(D.U16(2))};
+        text_ = TPendingText{D.U16(0), D.U16(2)};
     } else if (D.U8(6) == 1) {
-        mark.Kind = TCellMark::TKind::Boolean;
-        mark.Value = D.U8(8) != 0;
+        cell.Kind = TCell::TKind::Boolean;
+        cell.Value = D.U8(8) != 0;
     } else if (D.U8(6) == 2) {
-        mark.Kind = TCellMark::TKind::Error;
-        mark.Value = D.U8(8);
+        cell.Kind = TCell::TKind::Error;
+        cell.Value = D.U8(8);
     }
-    Mark(D, std::move(mark));
+    Put(D.U16(0), D.U16(2), cell);
 }
 
-void TSheetReader::TakeChars(const TBlock& D, std::size_t At, bool Wide)
+// A text cell whose text is in the record itself, at At; a text cut short
+// leaves the cell empty.
+void TSheetReader::Text(std::uint32_t Row, std::uint32_t Col, const TPieces& Pieces, std::size_t At)
 {
-    TPendingText& text = *text_;
+    TPieceReader in(Pieces, globals_.Biff8, At);
     std::u16string units;
-    text.Left -= AppendChars(D, At, text.Left, Wide, units);
-    // The older records' single bytes are in the workbook's code page.
-    if (!globals_.Biff8 && !Wide)
-        for (char16_t& c : units)
-            c = static_cast<char16_t>(Cp1252ParaUnicode(static_cast<std::uint8_t>(c)));
-    units.resize(std::min(units.size(), kMaxCellChars - std::min(kMaxCellChars, text.Units.size())));
-    text.Units += units;
+    Put(Row, Col, ReadText(in, globals_, false, units) ? TextCell(units) : TCell());
 }
 
 // Reads the record into the pending formula's text when it is the text's
 // record, or one that may stand between; false when it is neither (the
 // formula then keeps no result).
-bool TSheetReader::FollowText(std::uint16_t Type, const TBlock& D)
+bool TSheetReader::FollowText(std::uint16_t Type, const TPieces& Pieces)
 {
-    TPendingText& text = *text_;
-    if (!text.Started) {
-        if (Type == recShrFmla || Type == recArray || Type == recTable)
-            return true;
-        if (Type != recString)
-            return false;
-        text.Started = true;
-        text.Left = D.U16(0);
-        if (globals_.Biff8) {
-            // A count, a flag byte (bit 0: two bytes a character; bit 3: a
-            // count of formatting runs follows; bit 2: the size of phonetic
-            // data follows), then the characters.
-            const std::uint8_t flags = D.U8(2);
-            TakeChars(D, 3 + (flags & 8 ? 2 : 0) + (flags & 4 ? 4 : 0), flags & 1);
-        } else {
-            TakeChars(D, 2, false);
-        }
-    } else {
-        if (Type != recContinue)
-            return false;
-        // Each continuation of the newer records starts with its own flag
-        // byte.
-        if (globals_.Biff8)
-            TakeChars(D, 1, D.U8(0) & 1);
-        else
-            TakeChars(D, 0, false);
-    }
-    if (text.Left == 0) {
-        const bool readable = globals_.Biff8 || globals_.CodePage == kCp1252 || globals_.CodePage == kAscii;
-        if (readable && !text.Units.empty()) {
-            TCellMark mark;
-            mark.Row = text.Row;
-            mark.Col = text.Col;
-            mark.Kind = TCellMark::TKind::Text;
-            mark.Text = Utf8(text.Units);
-            sheet_.Marks.push_back(std::move(mark));
-        }
-        text_.reset();
-    }
+    if (Type == recShrFmla || Type == recArray || Type == recTable)
+        return true;
+    if (Type != recString)
+        return false;
+    const TPendingText at = *text_;
+    text_.reset();
+    // The text itself, kept (again, after the blank its formula gave) as
+    // the cell's last value.
+    Text(at.Row, at.Col, Pieces, 0);
     return true;
 }
 
-void TSheetReader::Record(std::uint16_t Type, const TBlock& D)
+void TSheetReader::Record(std::uint16_t Type, const TPieces& Pieces)
 {
-    if (text_ && FollowText(Type, D))
+    if (text_ && FollowText(Type, Pieces))
         return;
     text_.reset();
+    const TBlock d(Pieces[0]);
     const bool biff8 = globals_.Biff8;
     switch (Type) {
     case recDimensions: {
         // First row, last row + 1, first column, last column + 1 (the rows
         // 32 bits wide in the newer records).
-        const std::uint32_t firstRow = biff8 ? D.U32(0) : D.U16(0);
-        const std::uint32_t rowEnd = biff8 ? D.U32(4) : D.U16(2);
+        const std::uint32_t firstRow = biff8 ? d.U32(0) : d.U16(0);
+        const std::uint32_t rowEnd = biff8 ? d.U32(4) : d.U16(2);
         const std::size_t cols = biff8 ? 8 : 4;
-        const std::uint32_t firstCol = D.U16(cols);
-        const std::uint32_t colEnd = D.U16(cols + 2);
-        if (D.Size() >= cols + 4 && firstRow < rowEnd && firstCol < colEnd) {
+        const std::uint32_t firstCol = d.U16(cols);
+        const std::uint32_t colEnd = d.U16(cols + 2);
+        if (d.Size() >= cols + 4 && firstRow < rowEnd && firstCol < colEnd) {
             Widen(firstRow, firstCol, colEnd - 1);
             Widen(rowEnd - 1, firstCol, colEnd - 1);
         }
         break;
     }
+    // Each cell record starts with its row, its column and its format.
     case recBlank:
+        if (d.Size() >= 6)
+            Widen(d.U16(0), d.U16(2), d.U16(2));
+        break;
+    case recMulBlank:
+        // Row, first column, the formats, last column.
+        if (d.Size() >= 6)
+            Widen(d.U16(0), d.U16(2), d.U16(d.Size() - 2));
+        break;
     case recNumber:
-    case recLabel:
+        if (d.Size() >= 14)
+            Put(d.U16(0), d.U16(2), NumberCell(std::bit_cast<double>(d.U64(6)), d.U16(4)));
+        break;
     case recRk:
-    case recLabelSst:
-    case recRString:
-        if (D.Size() >= 6)
-            Widen(D.U16(0), D.U16(2), D.U16(2));
+        if (d.Size() >= 10)
+            Put(d.U16(0), d.U16(2), NumberCell(RkNumber(d.U32(6)), d.U16(4)));
         break;
     case recMulRk:
-    case recMulBlank:
-        // Row, first column, the cells, last column.
-        if (D.Size() >= 6)
-            Widen(D.U16(0), D.U16(2), D.U16(D.Size() - 2));
+        // Row, first column, a format and a number for each cell, last
+        // column.
+        for (std::size_t i = 0; d.Size() >= 6 && 4 + 6 * (i + 1) <= d.Size() - 2; ++i)
+            Put(d.U16(0), d.U16(2) + static_cast<std::uint32_t>(i), NumberCell(RkNumber(d.U32(6 + 6 * i)), d.U16(4 + 6 * i)));
+        break;
+    case recLabelSst:
+        // Its string's place in the shared strings.
+        if (d.Size() >= 10) {
+            TCell cell;
+            if (d.U32(6) < kShared) {
+                cell.Kind = TCell::TKind::Text;
+                cell.Text = d.U32(6) | kShared;
+            }
+            Put(d.U16(0), d.U16(2), cell);
+        }
+        break;
+    case recLabel:
+    case recRString:
+        if (d.Size() >= 8)
+            Text(d.U16(0), d.U16(2), Pieces, 6);
         break;
     case recBoolErr:
         // Row, column, format, the value, and whether it is an error code.
-        if (D.Size() >= 8) {
-            Widen(D.U16(0), D.U16(2), D.U16(2));
-            TCellMark mark;
-            const bool error = D.U8(7) != 0;
-            mark.Kind = error ? TCellMark::TKind::Error : TCellMark::TKind::Boolean;
-            mark.Value = error ? D.U8(6) : static_cast<std::uint8_t>(D.U8(6) != 0);
-            Mark(D, std::move(mark));
+        if (d.Size() >= 8) {
+            TCell cell;
+            const bool error = d.U8(7) != 0;
+            cell.Kind = error ? TCell::TKind::Error : TCell::TKind::Boolean;
+            cell.Value = error ? d.U8(6) : static_cast<std::uint8_t>(d.U8(6) != 0);
+            Put(d.U16(0), d.U16(2), cell);
         }
         break;
     case recFormula:
-        Formula(D);
+        Formula(d);
         break;
     default:
         break;
     }
 }
 
-void TSheetReader::Finish()
+// The cells in row-major order, a cell written twice with its last record.
+void TSheetReader::Compact()
 {
-    auto& marks = sheet_.Marks;
-    const auto before = [](const TCellMark& a, const TCellMark& b) {
+    auto& cells = sheet_.Cells;
+    const auto before = [](const TCell& a, const TCell& b) {
         return a.Row < b.Row || (a.Row == b.Row && a.Col < b.Col);
     };
-    std::stable_sort(marks.begin(), marks.end(), before);
-    // A cell written twice keeps its last record.
-    std::vector<TCellMark> kept;
-    for (TCellMark& m : marks) {
-        if (!kept.empty() && !before(kept.back(), m))
-            kept.back() = std::move(m);
+    std::stable_sort(cells.begin(), cells.end(), before);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (kept > 0 && !before(cells[kept - 1], cells[i]))
+            cells[kept - 1] = cells[i];
         else
-            kept.push_back(std::move(m));
+            cells[kept++] = cells[i];
     }
-    marks = std::move(kept);
+    cells.resize(kept);
+}
+
+// The shared strings the cells show become texts of the sheet, each once; a
+// cell whose string the table does not hold, or holds empty, shows nothing.
+void TSheetReader::ResolveSharedTexts()
+{
+    std::vector<std::uint32_t> wanted;
+    for (const TCell& cell : sheet_.Cells)
+        if (cell.Kind == TCell::TKind::Text && (cell.Text & kShared))
+            wanted.push_back(cell.Text & ~kShared);
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::map<std::uint32_t, std::string> shared = ReadSharedTexts(globals_, wanted);
+    std::map<std::uint32_t, std::uint32_t> places;
+    for (auto& [index, text] : shared)
+        if (!text.empty()) {
+            places.emplace(index, static_cast<std::uint32_t>(sheet_.Texts.size()));
+            sheet_.Texts.push_back(std::move(text));
+        }
+    for (TCell& cell : sheet_.Cells) {
+        if (cell.Kind != TCell::TKind::Text || !(cell.Text & kShared))
+            continue;
+        const auto place = places.find(cell.Text & ~kShared);
+        if (place == places.end())
+            cell = TCell{cell.Row, cell.Col};
+        else
+            cell.Text = place->second;
+    }
+}
+
+void TSheetReader::Finish()
+{
+    Compact();
+    ResolveSharedTexts();
 }
 
 // The sheet's records, from its beginning-of-file record to the matching
 // end; the records of an embedded chart (a nested pair) are passed over.
-bool ReadSheet(const TBlock& stream, std::uint32_t offset, const TGlobals& globals, TActiveSheet& sheet)
+bool ReadSheet(const TBlock& stream, std::uint32_t offset, TGlobals& globals, TActiveSheet& sheet)
 {
     if (!stream.Holds(offset, 4) || stream.U16(offset) != recBof)
         return false;
     TSheetReader reader(sheet, globals);
     int depth = 0;
-    WalkRecords(stream, offset, [&](std::uint16_t type, const TBlock& d) {
+    WalkRecords(stream, offset, [&](std::uint16_t type, const TPieces& pieces) {
         if (type == recBof)
             ++depth;
         else if (type == recEof)
             --depth;
         else if (depth == 1)
-            reader.Record(type, d);
+            reader.Record(type, pieces);
         return depth > 0;
     });
     reader.Finish();
@@ -733,6 +1018,10 @@ TScan ScanActiveSheet(std::string_view File, TActiveSheet& Sheet)
                                                           [](const TSheetEntry& s) { return s.Type == kWorksheetType; }));
     if (!ReadSheet(records, sheets[chosen].Offset, globals, Sheet))
         return TScan::Damaged;
+    if (globals.UnknownCodePage) {
+        Sheet = TActiveSheet();
+        return TScan::UnknownCodePage;
+    }
     return TScan::Ok;
 }
 
@@ -751,6 +1040,8 @@ const char* ScanFailure(TScan Result)
         return "password-protected workbook";
     case TScan::NoWorksheet:
         return "no worksheet";
+    case TScan::UnknownCodePage:
+        return "unsupported character set";
     }
     return "corrupt file";
 }

@@ -1,12 +1,9 @@
 // Workbook bytes as the grid's LoadFromXLS reads them through the
 // spreadsheet server and its workbook reader, the first byte choosing
 // whether fixed cells are included. Any bytes load, or raise the server's
-// error or the grid's "not a valid workbook" (a reader that crashed or hung
-// on them) with the grid as it was; afterwards no workbook is open, no
-// server alive, the cursor is back, and the grid stays within what a binary
-// workbook can hold. The reader runs as a process of its own, so only a
-// fault on the program's side is a finding here; the reader's own record
-// scan has its target (xlsscan).
+// error with the grid as it was; afterwards no workbook is open, no server
+// alive, the cursor is back, and the grid stays within what a binary
+// workbook can hold. The reader's record scan has its own target (xlsscan).
 #include "tests/fuzz/support/fuzz.h"
 
 #include "grid/extgrid.h"
@@ -53,9 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         grid.LoadFromXLS(path);
     } catch (const ESpreadsheetError&) {
         FuzzCheck(unchanged(), "a refused workbook leaves the grid");
-    } catch (const EExtGridError& e) {
-        FuzzCheck(QString::fromUtf8(e.what()) == path + " is not a valid workbook", "the grid's error is the import's");
-        FuzzCheck(unchanged(), "a workbook the reader failed on leaves the grid");
     }
     FuzzCheck(OpenSpreadsheetWorkbooks() == 0, "the workbook is closed");
     FuzzCheck(LiveSpreadsheetServers() == 0, "the server is released");

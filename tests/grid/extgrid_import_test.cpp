@@ -1,14 +1,14 @@
 // The grid's LoadFromCSV over a table of files the test writes, and
 // LoadFromXLS over workbooks written at test time by xlwt, record by record,
-// or kept as LibreOffice Calc saved them (workbooks/): what the grid holds
+// or kept as LibreOffice Calc and xlwt saved them (workbooks/): what the grid holds
 // afterwards, the old data gone, the fixed cells kept, the errors,
 // and the server closed and the cursor back on every way out.
 #include "grid/extgrid.h"
 #include "grid/floatingfooter.h"
 #include "platform/localesettings.h"
 #include "platform/spreadsheet.h"
-#include "platform/xlsreader/workbookreply.h"
 #include "tests/support/biffwriter.h"
+#include "tests/support/printqstring.h"
 #include "tests/support/xlsfixtures.h"
 
 #include <QDir>
@@ -279,16 +279,6 @@ protected:
         xlsfixtures::WriteXls(path, body);
         return path;
     }
-    // A reader of our own making: a shell script with this body.
-    QString FakeReader(const QByteArray& body)
-    {
-        const QString path = dir.filePath("leitor.sh");
-        QFile::remove(path);
-        WriteFile(path, "#!/bin/sh\n" + body + "\n");
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
-    }
-
     QTemporaryDir dir;
     TLocaleSettings saved = LocaleSettings();
 };
@@ -341,6 +331,141 @@ TEST_F(XlsImport, FormulasComeInWithTheirSavedResults)
         Fill(grid, 2, 2, 0, 0);
         grid.LoadFromXLS(QStringLiteral(TRIVANTO_SOURCE_DIR "/tests/grid/workbooks/") + name);
         EXPECT_EQ(Contents(grid), expected) << name;
+    }
+}
+
+// The workbooks LibreOffice Calc and xlwt wrote (workbooks/make.sh).
+QString Workbook(const char* name)
+{
+    return QStringLiteral(TRIVANTO_SOURCE_DIR "/tests/grid/workbooks/") + QString::fromUtf8(name);
+}
+
+// Piece after piece up to the length.
+QString Cycle(const QString& piece, int length)
+{
+    return piece.repeated(length / piece.size() + 1).left(length);
+}
+
+// Where two long texts part, for a message that does not print them whole.
+std::string WhereTheyDiffer(const QString& got, const QString& expected)
+{
+    qsizetype at = 0;
+    while (at < got.size() && at < expected.size() && got[at] == expected[at])
+        ++at;
+    return std::to_string(got.size()) + " characters instead of " + std::to_string(expected.size())
+           + ", the first difference at " + std::to_string(at) + ": \"" + got.mid(at, 12).toStdString() + "\"";
+}
+
+// Texts that run past one record of the workbook, as LibreOffice Calc and
+// xlwt write them: each comes in whole and as LibreOffice shows it, up to the
+// 32,767 characters a cell holds, also where its one-byte and two-byte
+// characters change from one record to the next, and the texts after it stay
+// in their own cells. (The texts are those of workbooks/textos.py.)
+TEST_F(XlsImport, LongTextsComeInWhole)
+{
+    const QChar omega(0x03A9);
+    const QStringList longTexts = {
+        QString::fromUtf8("início"),
+        Cycle("0123456789", 17000),
+        Cycle("abcdefghijklmnopqrstuvwxyz", 20000),
+        Cycle(QString::fromUtf8("Ação "), 32767),
+        Cycle(QString(3000, 'a') + QString(3000, omega), 18000),
+        "fim",
+    };
+    const QStringList mixedTexts = {QString(8220, 'a'), QString(9000, omega)};
+    const std::pair<const char*, QStringList> books[] = {
+        {"textos-longos.xls", longTexts},
+        {"textos-longos-xlwt.xls", longTexts},
+        {"textos-mistos.xls", mixedTexts},
+        {"textos-mistos-xlwt.xls", mixedTexts},
+    };
+    for (const auto& [name, texts] : books) {
+        SCOPED_TRACE(name);
+        TExtStringGrid grid;
+        Fill(grid, 2, 2, 0, 0);
+        try {
+            grid.LoadFromXLS(Workbook(name));
+        } catch (const ESpreadsheetError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        ASSERT_EQ(grid.ColCount(), 1);
+        ASSERT_EQ(grid.RowCount(), texts.size());
+        for (int r = 0; r < texts.size(); ++r)
+            EXPECT_TRUE(grid.Cells(0, r) == texts[r]) << "row " << r << ": " << WhereTheyDiffer(grid.Cells(0, r), texts[r]);
+    }
+}
+
+// Numbers as LibreOffice shows them, with the locale's decimal separator;
+// one too large or too small for its digits in exponent form, as a
+// spreadsheet writes it.
+TEST_F(XlsImport, NumbersAsASpreadsheetWritesThem)
+{
+    TExtStringGrid grid;
+    Fill(grid, 2, 2, 0, 0);
+    grid.LoadFromXLS(Workbook("numeros.xls"));
+    const Rows expected = {
+        {"1,5E-10", "1,23456789012345E+20", "-2,5E+300"},
+        {"99999999999999,9", "123456789012345", "0,000123456789012345"},
+        {"42", "-0,25", "12345,6789"},
+    };
+    EXPECT_EQ(Contents(grid), expected);
+}
+
+// A cell record beyond the 256 columns a workbook has is no cell of the
+// sheet: it lands in no other column and does not widen the used range.
+TEST_F(XlsImport, CellsPastTheLastColumnStayOut)
+{
+    using namespace biffwriter;
+    const std::string sheet = Number(0, 0, 1) + Number(0, 255, 2) + Number(0, 256, 3) + Number(1, 300, 4)
+                              + MulRk(2, 254, {5, 6, 7, 8}) + LabelSst(3, 256, 0) + LabelSst(3, 1, 1)
+                              + Number(4, 0, 9);
+    const QString path = dir.filePath("colunas.xls");
+    WriteFile(path, QByteArray::fromStdString(Compound(Stream({sheet}, 0, Sst({"fora", "dentro"})))));
+    TExtStringGrid grid;
+    Fill(grid, 2, 2, 0, 0);
+    grid.LoadFromXLS(path);
+    ASSERT_EQ(grid.ColCount(), 256);
+    ASSERT_EQ(grid.RowCount(), 5);
+    Rows expected(5, QStringList(256, QString()));
+    expected[0][0] = "1";
+    expected[0][255] = "2";
+    expected[2][254] = "5";
+    expected[2][255] = "6";
+    expected[3][1] = "dentro";
+    expected[4][0] = "9";
+    EXPECT_EQ(Contents(grid), expected);
+}
+
+// A workbook of more sheets than a 16-bit count holds: the active sheet is
+// found among them and comes in, the one the window record names or, when
+// that is a chart, the first worksheet (here the last sheet).
+TEST_F(XlsImport, TheActiveSheetAmongMoreThan65535Sheets)
+{
+    using namespace biffwriter;
+    constexpr std::size_t kSheets = 65537;
+    std::vector<std::string> sheets(kSheets);
+    sheets[65535] = Number(0, 0, 7);
+    sheets.back() = Number(0, 0, 42);
+    std::vector<std::uint8_t> charts(kSheets, 2);
+    charts.back() = 0;
+    struct Case {
+        const char* name;
+        std::uint16_t activeTab;
+        std::vector<std::uint8_t> types;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the window record's sheet", 65535, {}, "7"},
+        {"the only worksheet, after the charts", 0, charts, "42"},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath("folhas.xls");
+        WriteFile(path, QByteArray::fromStdString(Compound(Stream(sheets, c.activeTab, {}, false, c.types))));
+        TExtStringGrid grid;
+        Fill(grid, 2, 2, 0, 0);
+        grid.LoadFromXLS(path);
+        EXPECT_EQ(grid.Cells(0, 0), c.expected) << c.name;
     }
 }
 
@@ -478,18 +603,16 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
         QString path;
         bool missing;
         bool failValue;
-        QString reader;
         const char* message; // empty: the server's own error naming the file
         const char* reason;  // the server's reason, when it gives one
     };
     const Case cases[] = {
-        {"not a workbook", text, false, false, "", "", "not an .xls workbook"},
-        {"a folder", folder, false, false, "", "", "not an .xls workbook"},
-        {"a pipe", pipe, false, false, "", "", "not an .xls workbook"},
-        {"no such file", dir.filePath("falta.xls"), false, false, "", "", "file not found"},
-        {"no server", good, true, false, "", "Excel OLE server not found", ""},
-        {"no reader installed", good, false, false, dir.filePath("falta"), "Excel OLE server not found", ""},
-        {"values cannot be read", good, false, true, "", "", ""},
+        {"not a workbook", text, false, false, "", "not an .xls workbook"},
+        {"a folder", folder, false, false, "", "not an .xls workbook"},
+        {"a pipe", pipe, false, false, "", "not an .xls workbook"},
+        {"no such file", dir.filePath("falta.xls"), false, false, "", "file not found"},
+        {"no server", good, true, false, "Excel OLE server not found", ""},
+        {"values cannot be read", good, false, true, "", ""},
     };
     for (const Case& c : cases) {
         TExtStringGrid grid;
@@ -497,7 +620,6 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
         const Rows before = Contents(grid);
         SpreadsheetServerHooks().Missing = c.missing;
         SpreadsheetServerHooks().FailNextValue = c.failValue;
-        SpreadsheetServerHooks().ReaderPath = c.reader;
         try {
             grid.LoadFromXLS(c.path);
             ADD_FAILURE() << c.name << ": no error";
@@ -518,108 +640,34 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
     }
 }
 
-// Loads the workbook into a filled grid that must come out of it as it was,
-// the import refused with the grid's error.
-void ExpectNotAValidWorkbook(const QString& path, const char* name)
+// Damaged workbooks found by fuzzing the import, each of which made FreeXL
+// (which once read the cells) fail inside its own open: read past a heap
+// block, hand iconv a length beyond its buffer, keep memory no call freed.
+// The program goes on after each: the first and the last hold a sheet's
+// records that read, the second's damaged container is refused with the
+// grid as it was. (The fuzz inputs' first byte is the target's own.)
+TEST_F(XlsImport, DamagedWorkbooksFoundByFuzzingLeaveTheProgramRunning)
 {
-    TExtStringGrid grid;
-    Fill(grid, 3, 3, 1, 1);
-    const Rows before = Contents(grid);
-    try {
-        grid.LoadFromXLS(path);
-        ADD_FAILURE() << name << ": loaded";
-    } catch (const EExtGridError& e) {
-        EXPECT_EQ(QString::fromUtf8(e.what()), path + " is not a valid workbook") << name;
-    }
-    EXPECT_EQ(Contents(grid), before) << name;
-    EXPECT_EQ(OpenSpreadsheetWorkbooks(), 0) << name;
-    EXPECT_EQ(LiveSpreadsheetServers(), 0) << name;
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << name;
-}
-
-// A reader that crashes, hangs, fails or answers anything but a whole reply
-// makes the workbook one the grid cannot import; the program goes on.
-TEST_F(XlsImport, AReaderThatFailsRefusesTheWorkbook)
-{
-    TWorkbookReply values;
-    values.FirstRow = values.LastRow = 2;
-    values.FirstCol = 2;
-    values.LastCol = 3;
-    values.Cells = {{2, 2, TReplyKind::Text, 0, "a", 0}, {2, 3, TReplyKind::Number, 0, "", 0}};
-    values.Cells[1].Number = 7;
-    const QString reply = dir.filePath("resposta");
-    WriteFile(reply, QByteArray::fromStdString(EncodeWorkbookReply(values)));
-    const QByteArray cat = "cat '" + reply.toUtf8() + "'";
-    const QString book = Fixture("um.xls", xlsfixtures::kSingleCell);
-
-    // The fake reader's whole reply is read as the workbook.
-    SpreadsheetServerHooks().ReaderPath = FakeReader(cat);
-    TExtStringGrid grid;
-    Fill(grid, 3, 3, 0, 0);
-    grid.LoadFromXLS(book);
-    EXPECT_EQ(Contents(grid), (Rows{{"a", "7"}}));
-
-    struct Case {
-        const char* name;
-        QByteArray body;
+    const std::pair<const char*, bool> cases[] = {
+        {"freexl-open-segv", true},
+        {"freexl-open-iconv-overread", false},
+        {"freexl-leak", true},
     };
-    const Case cases[] = {
-        {"crashes", "kill -SEGV $$"},
-        {"aborts", "kill -ABRT $$"},
-        {"hangs", "exec sleep 3600"},
-        {"closes its output and hangs", "exec >&-; exec sleep 3600"},
-        {"answers and then hangs", cat + "; exec sleep 3600"},
-        {"answers and ends with a failure", cat + "; exit 3"},
-        {"says nothing", "exit 0"},
-        {"answers garbage", "printf 'not a reply'"},
-        {"cuts its reply", cat + " | head -c 30"},
-        {"answers twice", cat + "; " + cat},
-        {"answers endlessly", "exec cat /dev/zero"},
-    };
-    // The reader that never ends meets these limits whatever the machine's
-    // speed.
-    SpreadsheetServerHooks().ReaderTimeLimitMs = 1000;
-    SpreadsheetServerHooks().ReaderReplyLimitBytes = 1 << 20;
-    for (const Case& c : cases) {
-        SpreadsheetServerHooks().ReaderPath = FakeReader(c.body);
-        ExpectNotAValidWorkbook(book, c.name);
-    }
-}
-
-// Damaged workbooks found by fuzzing the import, on which FreeXL 1.0.6
-// fails inside its own open: one makes it read past a heap block (a crash,
-// with or without the sanitizer), one hands iconv a length beyond its stack
-// buffer, one makes it keep memory that no call frees. The program goes on
-// after each: the first is not a valid workbook, the second's damaged
-// container is refused before FreeXL sees it, and the third reads (what
-// FreeXL keeps ends with the reader). (The fuzz inputs' first byte is the
-// target's own.)
-TEST_F(XlsImport, WorkbooksThatCrashTheLibraryLeaveTheProgramRunning)
-{
-    enum TOutcome { NotValid, Refused, Loads };
-    const std::pair<const char*, TOutcome> cases[] = {
-        {"freexl-open-segv", NotValid},
-        {"freexl-open-iconv-overread", Refused},
-        {"freexl-leak", Loads},
-    };
-    for (const auto& [name, outcome] : cases) {
+    for (const auto& [name, loads] : cases) {
         QFile known(QStringLiteral(TRIVANTO_SOURCE_DIR "/tests/fuzz/corpus/xlsimport/finding-") + name);
         ASSERT_TRUE(known.open(QIODevice::ReadOnly)) << name;
         const QString path = dir.filePath(QString::fromUtf8(name) + ".xls");
         WriteFile(path, known.readAll().mid(1));
-        if (outcome == NotValid) {
-            ExpectNotAValidWorkbook(path, name);
-            continue;
-        }
         TExtStringGrid grid;
         Fill(grid, 3, 3, 1, 1);
         const Rows before = Contents(grid);
-        if (outcome == Refused) {
+        if (loads) {
+            grid.LoadFromXLS(path);
+            EXPECT_EQ(grid.RowCount(), 40) << name;
+            EXPECT_EQ(grid.ColCount(), 30) << name;
+        } else {
             EXPECT_THROW(grid.LoadFromXLS(path), ESpreadsheetError) << name;
             EXPECT_EQ(Contents(grid), before) << name;
-        } else {
-            grid.LoadFromXLS(path);
-            EXPECT_GT(grid.RowCount(), 3) << name;
         }
     }
 }

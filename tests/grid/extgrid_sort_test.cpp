@@ -1,6 +1,7 @@
 #include "grid/extgrid.h"
 
 #include "platform/localesettings.h"
+#include "tests/support/printqstring.h"
 
 #include <QApplication>
 #include <QDate>
@@ -14,12 +15,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-// Texts read as texts in failure messages.
-inline void PrintTo(const QString& Text, std::ostream* Out)
-{
-    *Out << '"' << Text.toStdString() << '"';
-}
 
 namespace {
 

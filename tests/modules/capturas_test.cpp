@@ -6,15 +6,20 @@
 #include "tests/modules/ramaisteste.h"
 #include "tests/support/testfonts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
 namespace {
 
+// The font set's folder; at another screen scale than 96 dpi, a folder of
+// that scale in it ("120dpi").
 QString Pasta()
 {
-    return QStringLiteral(TRIVANTO_TEST_OUT "/") + QString::fromStdString(TestFontSet());
+    const QString pasta = QStringLiteral(TRIVANTO_TEST_OUT "/") + QString::fromStdString(TestFontSet());
+    const int dpi = qRound(96 * qApp->devicePixelRatio());
+    return dpi == 96 ? pasta : pasta + QStringLiteral("/%1dpi").arg(dpi);
 }
 
 TEST(Capturas, CadaJanelaSobreOModelo)

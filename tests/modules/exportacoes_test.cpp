@@ -17,7 +17,9 @@
 
 namespace {
 
-// Names of the symbols the shared object defines in its dynamic table.
+// Names of the symbols the shared object defines in its dynamic table for
+// others to see (a local one there, which a sanitizer's build may leave,
+// is seen by none).
 std::set<std::string> SimbolosDefinidos(const std::string& caminho)
 {
     std::ifstream arquivo(caminho, std::ios::binary);
@@ -43,7 +45,7 @@ std::set<std::string> SimbolosDefinidos(const std::string& caminho)
             if (simbolo.st_shndx == SHN_UNDEF || simbolo.st_name >= textos.sh_size)
                 continue;
             const int tipo = ELF64_ST_TYPE(simbolo.st_info);
-            if (tipo == STT_SECTION || tipo == STT_FILE)
+            if (tipo == STT_SECTION || tipo == STT_FILE || ELF64_ST_BIND(simbolo.st_info) == STB_LOCAL)
                 continue;
             const char* nome = elf.data() + textos.sh_offset + simbolo.st_name;
             nomes.insert(std::string(nome, strnlen(nome, textos.sh_size - simbolo.st_name)));

@@ -7,6 +7,7 @@
 #include "tests/support/failingdisk.h"
 #include "tests/support/filemode.h"
 #include "tests/support/filesizelimit.h"
+#include "tests/support/printqstring.h"
 #include "tests/support/scripted.h"
 #include "tests/support/unprivileged.h"
 
@@ -28,11 +29,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

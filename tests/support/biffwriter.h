@@ -1,8 +1,9 @@
 #pragma once
 // Workbooks made record by record, for what no spreadsheet program writes on
-// request (a formula kept without its result, a text cut short): the records
-// of a workbook's globals and of its sheets, in a BIFF8 stream named
-// "Workbook" inside the compound document an .xls file is.
+// request (a formula kept without its result, a text cut short, a cell
+// beyond the last column): the records of a workbook's globals and of its
+// sheets, in a BIFF8 stream named "Workbook" inside the compound document an
+// .xls file is.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -42,9 +43,16 @@ enum : std::uint16_t {
     kDateMode = 0x0022,
     kContinue = 0x003C,
     kCodePage = 0x0042,
+    kMulRk = 0x00BD,
+    kRString = 0x00D6,
     kXf = 0x00E0,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
     kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
     kString = 0x0207,
+    kRk = 0x027E,
     kArray = 0x0221,
     kFormat = 0x041E,
     kShrFmla = 0x04BC,
@@ -73,6 +81,37 @@ inline std::string Formula(std::uint16_t Row, std::uint16_t Col, std::uint16_t X
 inline std::string Number(std::uint16_t Row, std::uint16_t Col, double Value)
 {
     return Record(kNumber, U16(Row) + U16(Col) + U16(15) + F64(Value));
+}
+
+// A number of 30 bits (an integer when Rk's bit 1 is set, a hundredth when
+// bit 0 is), as an RK cell holds it.
+inline std::string Rk(std::uint16_t Row, std::uint16_t Col, std::uint32_t Value, std::uint16_t Xf = 15)
+{
+    return Record(kRk, U16(Row) + U16(Col) + U16(Xf) + U32(Value));
+}
+
+// Integers in the cells of a row from FirstCol on, in one record.
+inline std::string MulRk(std::uint16_t Row, std::uint16_t FirstCol, const std::vector<std::int32_t>& Values)
+{
+    std::string data = U16(Row) + U16(FirstCol);
+    for (const std::int32_t v : Values)
+        data += U16(15) + U32(static_cast<std::uint32_t>(v) << 2 | 2);
+    return Record(kMulRk, data + U16(static_cast<std::uint16_t>(FirstCol + Values.size() - 1)));
+}
+
+// A cell showing the shared string Index.
+inline std::string LabelSst(std::uint16_t Row, std::uint16_t Col, std::uint32_t Index)
+{
+    return Record(kLabelSst, U16(Row) + U16(Col) + U16(15) + U32(Index));
+}
+
+// The shared strings, each in single bytes, in one record.
+inline std::string Sst(const std::vector<std::string>& Texts)
+{
+    std::string data = U32(static_cast<std::uint32_t>(Texts.size())) + U32(static_cast<std::uint32_t>(Texts.size()));
+    for (const std::string& text : Texts)
+        data += U16(static_cast<std::uint16_t>(text.size())) + U8(0) + text;
+    return Record(kSst, data);
 }
 
 // A STRING record: the count of characters, the flag byte, then Bytes (the
@@ -117,9 +156,11 @@ inline void Put32(std::string& Bytes, std::size_t At, std::uint32_t Value)
 // Globals records given, 16 cell formats of the general format, one sheet
 // record for each sheet, named "S1", "S2" ...), then each sheet's records
 // between its own beginning and end. BIFF8 unless Biff5 (the older records
-// of the "Book" stream, whose texts are in the workbook's code page).
+// of the "Book" stream, whose texts are in the workbook's code page). The
+// sheets are worksheets but for those SheetType names otherwise (2 a chart).
 inline std::string Stream(const std::vector<std::string>& Sheets, std::uint16_t ActiveTab = 0,
-                          std::string_view Globals = {}, bool Biff5 = false)
+                          std::string_view Globals = {}, bool Biff5 = false,
+                          const std::vector<std::uint8_t>& SheetType = {})
 {
     using namespace detail;
     const std::uint16_t version = Biff5 ? 0x0500 : 0x0600;
@@ -133,7 +174,8 @@ inline std::string Stream(const std::vector<std::string>& Sheets, std::uint16_t 
     for (std::size_t i = 0; i < Sheets.size(); ++i) {
         const std::string name = "S" + std::to_string(i + 1);
         offsets.push_back(head.size() + 4);
-        head += Record(0x0085, U32(0) + U8(0) + U8(0) + U8(static_cast<std::uint8_t>(name.size()))
+        const std::uint8_t type = i < SheetType.size() ? SheetType[i] : 0;
+        head += Record(0x0085, U32(0) + U8(0) + U8(type) + U8(static_cast<std::uint8_t>(name.size()))
                                    + (Biff5 ? std::string() : U8(0)) + name);
     }
     head += Eof();
@@ -146,29 +188,37 @@ inline std::string Stream(const std::vector<std::string>& Sheets, std::uint16_t 
 }
 
 // The stream, named Name, in a compound document of 512-byte sectors: the
-// allocation table in sector 0, the directory in sector 1, the stream from
-// sector 2 on (at least 4096 bytes, so that it is no small stream).
+// allocation table in the first sectors (as many as the stream needs, up to
+// the 109 the header names), the directory after them, then the stream (at
+// least 4096 bytes, so that it is no small stream).
 inline std::string Compound(std::string Stream, std::u16string_view Name = u"Workbook")
 {
     constexpr std::size_t kSector = 512;
+    constexpr std::size_t kPerSector = kSector / 4;
     constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
     const std::uint32_t streamSize = static_cast<std::uint32_t>(std::max<std::size_t>(Stream.size(), 4096));
     Stream.resize((streamSize + kSector - 1) / kSector * kSector, '\0');
     const std::size_t sectors = Stream.size() / kSector;
-    if (sectors + 2 > kSector / 4)
-        throw std::length_error("biffwriter: the stream needs more than one allocation sector");
+    // The table sectors name themselves, the directory and the stream.
+    const std::size_t fatSectors = (sectors + 1 + kPerSector - 2) / (kPerSector - 1);
+    if (fatSectors > 109)
+        throw std::length_error("biffwriter: the stream needs more allocation sectors than the header names");
+    const auto directorySector = static_cast<std::uint32_t>(fatSectors);
 
     std::string header = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(16, '\0');
     header += U16(0x003E) + U16(0x0003) + U16(0xFFFE) + U16(9) + U16(6) + std::string(6, '\0');
-    header += U32(0) + U32(1) + U32(1) + U32(0) + U32(4096) + U32(kEnd) + U32(0) + U32(kEnd) + U32(0);
-    header += U32(0);
-    for (int i = 1; i < 109; ++i)
-        header += U32(kFree);
+    header += U32(0) + U32(static_cast<std::uint32_t>(fatSectors)) + U32(directorySector) + U32(0) + U32(4096)
+              + U32(kEnd) + U32(0) + U32(kEnd) + U32(0);
+    for (std::size_t i = 0; i < 109; ++i)
+        header += U32(i < fatSectors ? static_cast<std::uint32_t>(i) : kFree);
 
-    std::string fat = U32(kFatSector) + U32(kEnd);
+    std::string fat;
+    for (std::size_t i = 0; i < fatSectors; ++i)
+        fat += U32(kFatSector);
+    fat += U32(kEnd);
     for (std::size_t i = 0; i < sectors; ++i)
-        fat += U32(i + 1 < sectors ? static_cast<std::uint32_t>(i + 3) : kEnd);
-    while (fat.size() < kSector)
+        fat += U32(i + 1 < sectors ? static_cast<std::uint32_t>(directorySector + i + 2) : kEnd);
+    while (fat.size() < fatSectors * kSector)
         fat += U32(kFree);
 
     const auto entry = [](std::u16string_view EntryName, std::uint8_t Type, std::uint32_t Child, std::uint32_t Start,
@@ -183,7 +233,8 @@ inline std::string Compound(std::string Stream, std::u16string_view Name = u"Wor
         e += U32(Start) + U32(Size) + U32(0);
         return e;
     };
-    std::string directory = entry(u"Root Entry", 5, 1, kEnd, 0) + entry(Name, 2, 0xFFFFFFFF, 2, streamSize);
+    std::string directory =
+        entry(u"Root Entry", 5, 1, kEnd, 0) + entry(Name, 2, 0xFFFFFFFF, directorySector + 1, streamSize);
     directory += entry(u"", 0, 0xFFFFFFFF, 0, 0) + entry(u"", 0, 0xFFFFFFFF, 0, 0);
     return header + fat + directory + Stream;
 }

@@ -4,7 +4,8 @@
 // binary workbook in the tree. Each fixture is a short Python body that
 // fills the workbook `wb` (xlwt imported, `datetime` too). xlwt saves a
 // formula without its result; workbooks as LibreOffice Calc saves them, each
-// formula with its result, are kept in tests/grid/workbooks.
+// formula with its result, and texts too long for a body here, as both
+// programs write them, are kept in tests/grid/workbooks.
 #include <QFile>
 #include <QProcess>
 #include <QString>

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Makes the workbooks the import tests read, with LibreOffice Calc itself
-# (Debian's libreoffice-calc-nogui, needed only to make them again), and
-# puts them in the workbook fuzz targets' corpora:
+# (Debian's libreoffice-calc-nogui) and with xlwt (Debian's python3-xlwt),
+# both needed only to make them again, and puts them in the workbook fuzz
+# targets' corpora:
 #
 #   tests/grid/workbooks/make.sh
 #
@@ -15,6 +16,9 @@
 # lost; the .xlsx's workbook view carries it instead. LibreOffice saves
 # every formula with the result it computed. formulas-1904.xls is
 # formulas.fods with its days counted from 1904 (a null date of 1904-01-01).
+# The long texts of textos-longos.xls and textos-mistos.xls are too long to
+# keep as sources: textos.py writes their .fods, and the same texts into
+# NAME-xlwt.xls with xlwt.
 set -eu
 cd "$(dirname "$0")"
 work=$(mktemp -d)
@@ -30,7 +34,9 @@ XCU
 corpus=../../fuzz/corpus
 sed 's|<office:spreadsheet>|&<table:calculation-settings><table:null-date table:date-value="1904-01-01"/></table:calculation-settings>|' \
   formulas.fods > "$work/formulas-1904.fods"
-for source in *.fods "$work/formulas-1904.fods"; do
+python3 textos.py "$work"
+/usr/bin/python3 textos.py . --xlwt
+for source in *.fods "$work"/*.fods; do
   name=$(basename "$source" .fods)
   active=$(sed -n 's/.*"ActiveTable" config:type="string">\([^<]*\)<.*/\1/p' "$source")
   HOME="$work" soffice --headless --convert-to xlsx --outdir "$work/xlsx" "$source"
@@ -50,4 +56,9 @@ PYTHON
   cp "$name.xls" "$corpus/xlsscan/calc-$name"
   # The import target's first byte is its own (0: fixed cells included).
   { printf '\000'; cat "$name.xls"; } > "$corpus/xlsimport/calc-$name"
+done
+for book in *-xlwt.xls; do
+  name=$(basename "$book" -xlwt.xls)
+  cp "$book" "$corpus/xlsscan/xlwt-$name"
+  { printf '\000'; cat "$book"; } > "$corpus/xlsimport/xlwt-$name"
 done
