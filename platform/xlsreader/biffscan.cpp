@@ -237,7 +237,6 @@ enum : std::uint16_t {
     recXf = 0x00E0,
     recSst = 0x00FC,
     recLabelSst = 0x00FD,
-    recDimensions = 0x0200,
     recBlank = 0x0201,
     recNumber = 0x0203,
     recLabel = 0x0204,
@@ -835,22 +834,7 @@ void TSheetReader::Record(std::uint16_t Type, const TPieces& Pieces)
         return;
     text_.reset();
     const TBlock d(Pieces[0]);
-    const bool biff8 = globals_.Biff8;
     switch (Type) {
-    case recDimensions: {
-        // First row, last row + 1, first column, last column + 1 (the rows
-        // 32 bits wide in the newer records).
-        const std::uint32_t firstRow = biff8 ? d.U32(0) : d.U16(0);
-        const std::uint32_t rowEnd = biff8 ? d.U32(4) : d.U16(2);
-        const std::size_t cols = biff8 ? 8 : 4;
-        const std::uint32_t firstCol = d.U16(cols);
-        const std::uint32_t colEnd = d.U16(cols + 2);
-        if (d.Size() >= cols + 4 && firstRow < rowEnd && firstCol < colEnd) {
-            Widen(firstRow, firstCol, colEnd - 1);
-            Widen(rowEnd - 1, firstCol, colEnd - 1);
-        }
-        break;
-    }
     // Each cell record starts with its row, its column and its format.
     case recBlank:
         if (d.Size() >= 6)

@@ -51,7 +51,10 @@ struct TActiveSheet {
     // The sheet's place among the workbook's worksheets (0-based).
     int WorksheetIndex = 0;
     // The used range, 0-based and inclusive, when the sheet uses any cell:
-    // the sheet's stated dimensions widened to every cell it holds.
+    // the cells it holds, blank ones with a format of their own among them,
+    // as a spreadsheet application works it out when it opens the file. The
+    // dimensions a sheet states are a claim of the file's and widen nothing:
+    // a few bytes could claim every row and column.
     bool Used = false;
     std::uint32_t FirstRow = 0, LastRow = 0;
     std::uint16_t FirstCol = 0, LastCol = 0;

@@ -644,16 +644,22 @@ TEST_F(XlsImport, ErrorsLeaveTheGridAsItWasAndTheServerClosed)
 // (which once read the cells) fail inside its own open: read past a heap
 // block, hand iconv a length beyond its buffer, keep memory no call freed.
 // The program goes on after each: the first and the last hold a sheet's
-// records that read, the second's damaged container is refused with the
-// grid as it was. (The fuzz inputs' first byte is the target's own.)
+// records that read, and the grid takes the range of the cells they hold
+// (fewer rows than the 40 their sheets state); the second's damaged container is refused with the grid as it was. (The fuzz
+// inputs' first byte is the target's own.)
 TEST_F(XlsImport, DamagedWorkbooksFoundByFuzzingLeaveTheProgramRunning)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"freexl-open-segv", true},
-        {"freexl-open-iconv-overread", false},
-        {"freexl-leak", true},
+    struct Case {
+        const char* name;
+        bool loads;
+        int rows, cols;
     };
-    for (const auto& [name, loads] : cases) {
+    const Case cases[] = {
+        {"freexl-open-segv", true, 15, 30},
+        {"freexl-open-iconv-overread", false, 0, 0},
+        {"freexl-leak", true, 31, 30},
+    };
+    for (const auto& [name, loads, rows, cols] : cases) {
         QFile known(QStringLiteral(TRIVANTO_SOURCE_DIR "/tests/fuzz/corpus/xlsimport/finding-") + name);
         ASSERT_TRUE(known.open(QIODevice::ReadOnly)) << name;
         const QString path = dir.filePath(QString::fromUtf8(name) + ".xls");
@@ -663,8 +669,8 @@ TEST_F(XlsImport, DamagedWorkbooksFoundByFuzzingLeaveTheProgramRunning)
         const Rows before = Contents(grid);
         if (loads) {
             grid.LoadFromXLS(path);
-            EXPECT_EQ(grid.RowCount(), 40) << name;
-            EXPECT_EQ(grid.ColCount(), 30) << name;
+            EXPECT_EQ(grid.RowCount(), rows) << name;
+            EXPECT_EQ(grid.ColCount(), cols) << name;
         } else {
             EXPECT_THROW(grid.LoadFromXLS(path), ESpreadsheetError) << name;
             EXPECT_EQ(Contents(grid), before) << name;

@@ -292,15 +292,23 @@ TEST_P(CellValues, ReadIntoTheirCells)
 
 INSTANTIATE_TEST_SUITE_P(Records, CellValues, ::testing::ValuesIn(kCellCases), PrintedName{});
 
-// A cell beyond the last column widens no used range; an older workbook's
-// text in a code page this system has no table for refuses the workbook
-// rather than show its bytes as other characters.
+// A cell beyond the last column widens no used range, nor do the dimensions
+// a sheet states; an older workbook's text in a code page this system has no
+// table for refuses the workbook rather than show its bytes as other
+// characters.
 TEST(ActiveSheet, UsedRangeWithinTheColumnsAndUnknownCodePagesRefused)
 {
     biffscan::TActiveSheet sheet;
     ASSERT_EQ(biffscan::ScanActiveSheet(Compound(Stream({Number(1, 2, 1) + Number(4, 256, 2) + MulRk(3, 250, std::vector<std::int32_t>(9, 1))})), sheet),
               biffscan::TScan::Ok);
     EXPECT_EQ(std::tuple(sheet.FirstRow, sheet.FirstCol, sheet.LastRow, sheet.LastCol), std::tuple(1u, 2, 3u, 255));
+
+    // A sheet that states every row and column as its dimensions but holds
+    // two cells uses those two cells' range only.
+    const std::string claim = Record(kDimensions, U32(0) + U32(65536) + U16(0) + U16(256) + U16(0));
+    ASSERT_EQ(biffscan::ScanActiveSheet(Compound(Stream({claim + Number(2, 1, 1) + Number(5, 3, 2)})), sheet),
+              biffscan::TScan::Ok);
+    EXPECT_EQ(std::tuple(sheet.FirstRow, sheet.FirstCol, sheet.LastRow, sheet.LastCol), std::tuple(2u, 1, 5u, 3));
 
     const std::string unknown = Compound(Stream({Record(kLabel, U16(0) + U16(0) + U16(15) + U16(2) + "ab")}, 0,
                                                 Record(kCodePage, U16(54321)), true),

@@ -48,6 +48,7 @@ enum : std::uint16_t {
     kXf = 0x00E0,
     kSst = 0x00FC,
     kLabelSst = 0x00FD,
+    kDimensions = 0x0200,
     kNumber = 0x0203,
     kLabel = 0x0204,
     kBoolErr = 0x0205,
