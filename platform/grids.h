@@ -23,7 +23,9 @@
 
 #include <QAbstractScrollArea>
 
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -123,9 +125,33 @@ private:
 
 class TStringGrid : public QAbstractScrollArea, public TControl {
     Q_OBJECT
+public:
+    // What a derived grid keeps for a row beside its cells (marks, flags):
+    // it lives in the row's record and goes wherever the row goes.
+    class TRowData {
+    public:
+        virtual ~TRowData() = default;
+    };
+
+private:
     struct Cell {
         QString text;
         TObject* object = nullptr;
+    };
+    using CellRow = std::vector<Cell>;
+    // Everything the grid keeps for one row, in one record that every change
+    // of the rows moves whole (inserted, deleted, moved, exchanged, taken out
+    // and put back): a new fact of a row is a new field here, and no change
+    // of the rows can leave it behind.
+    struct RowRecord {
+        // Null until a cell of the row is written; then ColCount cells,
+        // kept by pointer so that a row moves as one word.
+        std::unique_ptr<CellRow> cells;
+        // The derived grid's, null until it keeps something for the row.
+        std::unique_ptr<TRowData> data;
+        int height = 0;
+        // How many of the row's cells hold an object.
+        std::uint32_t objects = 0;
     };
 
 public:
@@ -160,7 +186,7 @@ public:
     // lowers those too; the current cell stays inside.
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     void SetColCount(int count);
-    int RowCount() const { return static_cast<int>(rowHeights_.size()); }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
     void SetRowCount(int count);
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
@@ -243,10 +269,10 @@ public:
     void DeleteColumn(int ACol);
     void DeleteRow(int ARow);
 
-    // A row taken out of the grid whole: its cells' texts and objects and
-    // its height, kept outside the grid until it is put back. The grid
-    // drops nothing of it; whoever keeps it puts it back with PutRows or
-    // gives it to DropRow.
+    // A row taken out of the grid whole, its record as it was: its cells'
+    // texts and objects, its height and the derived grid's data, kept
+    // outside the grid until it is put back. The grid drops nothing of it;
+    // whoever keeps it puts it back with PutRows or gives it to DropRow.
     class TTakenRow {
     public:
         TTakenRow() = default;
@@ -254,12 +280,12 @@ public:
         TTakenRow& operator=(TTakenRow&&) noexcept = default;
         QString Text(int ACol) const;
         TObject* Object(int ACol) const;
-        int Height() const { return height_; }
+        int Height() const { return row_.height; }
+        TRowData* Data() const { return row_.data.get(); }
 
     private:
         friend class TStringGrid;
-        std::unique_ptr<std::vector<Cell>> cells_;
-        int height_ = 0;
+        RowRecord row_;
     };
     // Takes the rows Rows (ascending, distinct) out of the grid in one pass
     // over the grid, however many and however scattered they are; the rows
@@ -324,7 +350,7 @@ protected:
         CheckCell(FromCol, ARow);
         CheckCell(ToCol, ARow);
         static const QString empty;
-        const CellRow* row = cells_[static_cast<size_t>(ARow)].get();
+        const CellRow* row = rows_[static_cast<size_t>(ARow)].cells.get();
         for (int c = FromCol; c <= ToCol; ++c) {
             if (row)
                 Visit(c, (*row)[static_cast<size_t>(c)].text, (*row)[static_cast<size_t>(c)].object);
@@ -332,23 +358,34 @@ protected:
                 Visit(c, empty, static_cast<TObject*>(nullptr));
         }
     }
-    // Two rows' stored cells (texts and objects) change places as they
-    // are, without repaint; sizes and everything else of the rows stay.
-    // The same for one column's two cells.
+    // Two rows change places whole (cells, height, data), without repaint.
+    // One column's two cells change places as they are; the rows stay.
     void ExchangeStoredRows(int ARow1, int ARow2);
     void ExchangeStoredCells(int ACol, int ARow1, int ARow2);
-    // Row First + k takes the stored cells of row Sources[k] (Sources holds
-    // First .. First + size - 1 in some order), with its height when
-    // WithHeights: a new order of rows in one pass, without repaint. The
-    // same for one column's cells.
-    void PermuteStoredRows(int First, const std::vector<int>& Sources, bool WithHeights);
+    // Row First + k becomes the row that was Sources[k] (Sources holds
+    // First .. First + size - 1 in some order), whole: a new order of rows
+    // in one pass, without repaint. The same for one column's cells.
+    void PermuteStoredRows(int First, const std::vector<int>& Sources);
     void PermuteStoredCells(int ACol, int First, const std::vector<int>& Sources);
+    // The derived grid's data of a row (null while it keeps none); set, it
+    // goes with the row. ForEachRowData visits every row that has some.
+    TRowData* RowData(int ARow) const;
+    void SetRowData(int ARow, std::unique_ptr<TRowData> Data);
+    std::unique_ptr<TRowData> TakeRowData(int ARow);
+    template <typename F>
+    void ForEachRowData(F&& Visit) const
+    {
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (TRowData* rowData = rows_[r].data.get())
+                Visit(static_cast<int>(r), *rowData);
+    }
     // Whether any cell of the row (of the grid) holds an object.
     bool RowHasObjects(int ARow) const;
     bool HasObjects() const;
-    // The first row from ARow on whose cells hold an object, or -1: a pass
-    // over the rows with objects skips the others without reading them.
-    int NextRowWithObjects(int ARow) const;
+    // The first row from ARow to LastRow whose cells hold an object, or -1:
+    // a pass over the rows with objects skips the others without reading
+    // their cells.
+    int NextRowWithObjects(int ARow, int LastRow = INT_MAX) const;
     // False while no object was ever put into a cell: the grid has none,
     // and what follows objects around may be passed over.
     bool MayHoldObjects() const { return objectsPut_; }
@@ -388,6 +425,16 @@ protected:
     // goes, once per non-empty slot. The string grid owns nothing, so it
     // does nothing; a derived grid that owns what it keeps there frees it.
     virtual void ObjectDropped(TObject* Object);
+    // The cells of rows FromRow..ToRow (as the rows stand now; ToRow may lie
+    // past the last row) may stand at other places than before: rows came
+    // in, went out, moved or changed places, or columns did. Every such
+    // change of the storage says so once it is done, before anything else
+    // runs; a derived grid whose objects know their cell learns it here.
+    virtual void CellsMoved(int FromRow, int ToRow);
+    // The rows a derived grid keeps outside the grid to put back later
+    // (taken rows): every change of the columns reaches them as it reaches
+    // the rows in the grid. The string grid keeps none.
+    virtual void ForRowsOutside(const std::function<void(TTakenRow&)>& Visit);
     // Sets both scroll bars from the top-left cell (range, page and
     // position, the value being the first scrolled row or column); called
     // after every change of counts, sizes or scrolling. A derived grid with
@@ -440,6 +487,29 @@ protected:
 private:
     enum class Drag { None, Select, SizeCol, SizeRow, MoveCol, MoveRow };
 
+    // The rows' heights as the geometry and the painting read them, from
+    // the rows' records.
+    class RowHeightsView {
+    public:
+        explicit RowHeightsView(const GapVector<RowRecord>& Rows) : rows_(Rows) {}
+        std::size_t size() const { return rows_.size(); }
+        int operator[](std::size_t i) const { return rows_[i].height; }
+
+    private:
+        const GapVector<RowRecord>& rows_;
+    };
+    // The sizes of columns or rows as the geometry reads them.
+    class AxisSizes {
+    public:
+        AxisSizes(const std::vector<int>& Widths) : widths_(&Widths) {}
+        AxisSizes(const RowHeightsView& Heights) : heights_(&Heights) {}
+        std::size_t size() const { return widths_ ? widths_->size() : heights_->size(); }
+        int operator[](std::size_t i) const { return widths_ ? (*widths_)[i] : (*heights_)[i]; }
+
+    private:
+        const std::vector<int>* widths_ = nullptr;
+        const RowHeightsView* heights_ = nullptr;
+    };
     // The columns or the rows, for the geometry both share: their sizes, how
     // many are fixed, the first scrolled one in view, the line after each,
     // and the client extent they are shown in.
@@ -511,22 +581,22 @@ private:
     int HitRowEdge(int y) const;
     void DrawAllCells(const QRect& area);
     void FitColumns(TTakenRow& Row, size_t Cols);
+    // Runs a change of every row's cells in the grid and outside it (a
+    // change of the columns).
+    template <typename F>
+    void ForAllRowsWithCells(F&& change);
+    // A row record of the default height and nothing else.
+    RowRecord NewRow() const;
 
-    // [row][col]; a row is kept by pointer, so that inserting, deleting and
-    // moving rows shifts one word per row, and is null until a cell of it is
-    // written.
-    using CellRow = std::vector<Cell>;
-    GapVector<std::unique_ptr<CellRow>> cells_;
+    // The rows, kept with a gap where the last row came in or went out.
+    GapVector<RowRecord> rows_;
+    RowHeightsView rowHeights_{rows_};
     std::uint64_t cellsVersion_ = 0;
+    // False until an object is first put into a cell.
     bool objectsPut_ = false;
-    // Objects held by each row's cells, beside cells_ row for row from the
-    // first object put on (empty before: a grid that never held an object
-    // keeps nothing in step). Every change of the rows changes it alike.
-    GapVector<std::uint32_t> rowObjects_;
     void CountObject(int ARow, const TObject* Before, const TObject* After);
     static std::uint32_t ObjectsIn(const CellRow* Row);
     std::vector<int> colWidths_;
-    GapVector<int> rowHeights_;
     std::vector<bool> tabStops_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;

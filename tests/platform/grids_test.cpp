@@ -1081,7 +1081,7 @@ TEST(GridRowsWithObjects, FollowEveryChangeOfTheCellsRowsAndColumns)
         {"rows exchanged", [&] { grid.ExchangeStoredRows(2, 3); }},
         {"an object exchanged with an empty cell", [&] { grid.ExchangeStoredCells(1, 5, 6); }},
         {"two objects exchanged", [&] { grid.ExchangeStoredCells(3, 3, 11); }},
-        {"rows permuted", [&] { grid.PermuteStoredRows(1, {4, 1, 3, 2, 5}, false); }},
+        {"rows permuted", [&] { grid.PermuteStoredRows(1, {4, 1, 3, 2, 5}); }},
         {"one column's cells permuted", [&] { grid.PermuteStoredCells(3, 2, {11, 2, 3, 4, 5, 6, 7, 8, 9, 10}); }},
         {"rows moved down", [&] { grid.MoveRows(0, 4, 6); }},
         {"rows moved up", [&] { grid.MoveRows(7, 3, 1); }},
