@@ -979,7 +979,7 @@ void TExtStringGrid::InsertRows(int ARow, int ARowCount)
     if (ARowCount <= 0 || ARow < 0 || ARow > RowCount())
         return;
     // More rows than a grid holds are refused before anything changes.
-    CheckGridSize(ColCount(), static_cast<int>(std::min<std::int64_t>(std::int64_t{RowCount()} + ARowCount, INT_MAX)));
+    CheckGridSize(ColCount(), std::int64_t{RowCount()} + ARowCount);
     ChangeRows({TRowChange::Insert, ARow, ARowCount, 0}, [&] { TBaseGrid::InsertRows(ARow, ARowCount); });
     // New rows change the footer's count and average.
     CalcFooterColumns();
@@ -1000,7 +1000,7 @@ void TExtStringGrid::InsertCols(int ACol, int AColCount)
 {
     if (AColCount <= 0 || ACol < 0 || ACol > ColCount())
         return;
-    CheckGridSize(static_cast<int>(std::min<std::int64_t>(std::int64_t{ColCount()} + AColCount, INT_MAX)), RowCount());
+    CheckGridSize(std::int64_t{ColCount()} + AColCount, RowCount());
     const auto at = static_cast<std::ptrdiff_t>(ACol);
     ChangeColumns([=](int c) { return IndexAfterInsert(c, ACol, AColCount); }, false, [&] {
         TBaseGrid::InsertCols(ACol, AColCount);

@@ -39,7 +39,7 @@ void FollowDelete(int& index, int at, int count)
 
 } // namespace
 
-void CheckGridSize(int cols, int rows)
+void CheckGridSize(std::int64_t cols, std::int64_t rows)
 {
     if (cols > kMaxGridCols || rows > kMaxGridRows)
         throw EInvalidGridOperation("Grid too large for operation");
@@ -72,8 +72,8 @@ void TStringGrid::ForEachRowWithCells(F&& change)
 {
     ++cellsVersion_;
     for (auto& row : rows_.Flat())
-        if (row.cells)
-            change(*row.cells);
+        if (row && !row->cells.empty())
+            change(row->cells);
 }
 
 template <typename F>
@@ -81,29 +81,38 @@ void TStringGrid::ForAllRowsWithCells(F&& change)
 {
     ForEachRowWithCells(change);
     ForRowsOutside([&](TTakenRow& Row) {
-        if (Row.row_.cells) {
-            change(*Row.row_.cells);
-            Row.row_.objects = ObjectsIn(Row.row_.cells.get());
+        if (Row.row_ && !Row.row_->cells.empty()) {
+            change(Row.row_->cells);
+            Row.row_->objects = ObjectsIn(&Row.row_->cells);
         }
     });
 }
 
-TStringGrid::RowRecord TStringGrid::NewRow() const
+TStringGrid::RowRecord& TStringGrid::RecordFor(int ARow)
 {
-    RowRecord row;
-    row.height = defaultRowHeight_;
-    return row;
+    RowPtr& record = rows_[static_cast<size_t>(ARow)];
+    if (!record) {
+        record = std::make_unique<RowRecord>();
+        record->height = defaultRowHeight_;
+    }
+    return *record;
+}
+
+int TStringGrid::RowHeightAt(int ARow) const
+{
+    const RowRecord* record = Record(ARow);
+    return record ? record->height : defaultRowHeight_;
 }
 
 void TStringGrid::DropObjects(int fromCol, int toCol, int fromRow, int toRow)
 {
     ++cellsVersion_;
     for (int r = fromRow; r < toRow; ++r) {
-        auto& row = rows_[static_cast<size_t>(r)].cells;
-        if (!row)
+        RowRecord* row = Record(r);
+        if (!row || row->cells.empty())
             continue;
         for (int c = fromCol; c < toCol; ++c) {
-            Cell& cell = (*row)[static_cast<size_t>(c)];
+            Cell& cell = row->cells[static_cast<size_t>(c)];
             if (TObject* object = std::exchange(cell.object, nullptr)) {
                 CountObject(r, object, nullptr);
                 ObjectDropped(object);
@@ -133,18 +142,18 @@ TStringGrid::Cell& TStringGrid::At(int ACol, int ARow)
     CheckCell(ACol, ARow);
     ++cellsVersion_;
     // A row gets its cells when one of them is first written.
-    auto& row = rows_[static_cast<size_t>(ARow)].cells;
-    if (!row)
-        row = std::make_unique<CellRow>(static_cast<size_t>(ColCount()));
-    return (*row)[static_cast<size_t>(ACol)];
+    CellRow& cells = RecordFor(ARow).cells;
+    if (cells.empty())
+        cells.resize(static_cast<size_t>(ColCount()));
+    return cells[static_cast<size_t>(ACol)];
 }
 
 const TStringGrid::Cell& TStringGrid::At(int ACol, int ARow) const
 {
     static const Cell empty;
     CheckCell(ACol, ARow);
-    const auto& row = rows_[static_cast<size_t>(ARow)].cells;
-    return row ? (*row)[static_cast<size_t>(ACol)] : empty;
+    const RowRecord* row = Record(ARow);
+    return row && !row->cells.empty() ? row->cells[static_cast<size_t>(ACol)] : empty;
 }
 
 QString TStringGrid::GetCells(int ACol, int ARow) const
@@ -180,10 +189,8 @@ void TStringGrid::ExchangeStoredRows(int ARow1, int ARow2)
         return;
     // Rows are kept by pointer: the cells themselves do not move.
     ++cellsVersion_;
-    RowRecord& first = rows_[static_cast<size_t>(ARow1)];
-    RowRecord& second = rows_[static_cast<size_t>(ARow2)];
-    const bool heights = first.height != second.height;
-    std::swap(first, second);
+    const bool heights = RowHeightAt(ARow1) != RowHeightAt(ARow2);
+    std::swap(rows_[static_cast<size_t>(ARow1)], rows_[static_cast<size_t>(ARow2)]);
     CellsMoved(ARow1, ARow1);
     CellsMoved(ARow2, ARow2);
     if (heights)
@@ -224,7 +231,7 @@ void TStringGrid::PermuteStoredRows(int First, const std::vector<int>& Sources)
     const int last = First + static_cast<int>(Sources.size()) - 1;
     CheckRange(First, static_cast<int>(Sources.size()), RowCount());
     ++cellsVersion_;
-    PermuteItems<RowRecord>(First, Sources, [this](int r) -> auto& { return rows_[static_cast<size_t>(r)]; });
+    PermuteItems<RowPtr>(First, Sources, [this](int r) -> auto& { return rows_[static_cast<size_t>(r)]; });
     CellsMoved(First, last);
     Relayout();
 }
@@ -247,25 +254,29 @@ void TStringGrid::PermuteStoredCells(int ACol, int First, const std::vector<int>
 TStringGrid::TRowData* TStringGrid::RowData(int ARow) const
 {
     CheckCell(0, ARow);
-    return rows_[static_cast<size_t>(ARow)].data.get();
+    const RowRecord* record = Record(ARow);
+    return record ? record->data.get() : nullptr;
 }
 
 void TStringGrid::SetRowData(int ARow, std::unique_ptr<TRowData> Data)
 {
     CheckCell(0, ARow);
-    rows_[static_cast<size_t>(ARow)].data = std::move(Data);
+    if (Data || Record(ARow))
+        RecordFor(ARow).data = std::move(Data);
 }
 
 std::unique_ptr<TStringGrid::TRowData> TStringGrid::TakeRowData(int ARow)
 {
     CheckCell(0, ARow);
-    return std::move(rows_[static_cast<size_t>(ARow)].data);
+    RowRecord* record = Record(ARow);
+    return record ? std::move(record->data) : nullptr;
 }
 
 bool TStringGrid::RowHasObjects(int ARow) const
 {
     CheckCell(0, ARow);
-    return rows_[static_cast<size_t>(ARow)].objects != 0;
+    const RowRecord* record = Record(ARow);
+    return record && record->objects != 0;
 }
 
 bool TStringGrid::HasObjects() const
@@ -279,7 +290,7 @@ int TStringGrid::NextRowWithObjects(int ARow, int LastRow) const
         return -1;
     const int last = std::min(LastRow, RowCount() - 1);
     for (int r = std::max(ARow, 0); r <= last; ++r)
-        if (rows_[static_cast<size_t>(r)].objects != 0)
+        if (const RowRecord* record = Record(r); record && record->objects != 0)
             return r;
     return -1;
 }
@@ -288,7 +299,7 @@ void TStringGrid::CountObject(int ARow, const TObject* Before, const TObject* Af
 {
     if ((Before != nullptr) == (After != nullptr))
         return;
-    auto& count = rows_[static_cast<size_t>(ARow)].objects;
+    auto& count = RecordFor(ARow).objects;
     count = After ? count + 1 : count - 1;
 }
 
@@ -366,14 +377,7 @@ void TStringGrid::Resize(int cols, int rows)
     colWidths_.resize(static_cast<size_t>(cols), defaultColWidth_);
     tabStops_.resize(static_cast<size_t>(cols), true);
     ++cellsVersion_;
-    auto& records = rows_.Flat();
-    if (rows < oldRows) {
-        records.resize(static_cast<size_t>(rows));
-    } else {
-        records.reserve(static_cast<size_t>(rows));
-        while (records.size() < static_cast<size_t>(rows))
-            records.push_back(NewRow());
-    }
+    rows_.Flat().resize(static_cast<size_t>(rows));
     if (cols != oldCols)
         ForAllRowsWithCells([&](CellRow& row) {
             for (size_t c = static_cast<size_t>(cols); c < row.size(); ++c)
@@ -437,8 +441,9 @@ void TStringGrid::SetDefaultColWidth(int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = std::max(height, 0);
-    for (RowRecord& row : rows_.Flat())
-        row.height = defaultRowHeight_;
+    for (RowPtr& row : rows_.Flat())
+        if (row)
+            row->height = defaultRowHeight_;
     Relayout();
 }
 
@@ -457,14 +462,14 @@ int TStringGrid::RowHeights(int ARow) const
 {
     if (ARow < 0 || ARow >= RowCount())
         throw EInvalidGridOperation();
-    return rows_[static_cast<size_t>(ARow)].height;
+    return RowHeightAt(ARow);
 }
 
 void TStringGrid::SetRowHeights(int ARow, int height)
 {
     if (ARow < 0 || ARow >= RowCount())
         throw EInvalidGridOperation();
-    rows_[static_cast<size_t>(ARow)].height = std::max(height, 0);
+    RecordFor(ARow).height = std::max(height, 0);
     Relayout();
 }
 
@@ -627,7 +632,7 @@ void TStringGrid::InsertCols(int Index, int Count)
     CheckRange(Index, 0, ColCount());
     if (Count <= 0)
         return;
-    CheckGridSize(static_cast<int>(std::min<std::int64_t>(std::int64_t{ColCount()} + Count, INT_MAX)), RowCount());
+    CheckGridSize(std::int64_t{ColCount()} + Count, RowCount());
     const int oldCols = ColCount();
     const auto at = static_cast<std::ptrdiff_t>(Index);
     colWidths_.insert(colWidths_.begin() + at, static_cast<size_t>(Count), defaultColWidth_);
@@ -644,13 +649,13 @@ void TStringGrid::InsertRows(int Index, int Count)
     CheckRange(Index, 0, RowCount());
     if (Count <= 0)
         return;
-    CheckGridSize(ColCount(), static_cast<int>(std::min<std::int64_t>(std::int64_t{RowCount()} + Count, INT_MAX)));
+    CheckGridSize(ColCount(), std::int64_t{RowCount()} + Count);
     const int oldRows = RowCount();
     ++cellsVersion_;
     // The rows come in at the storage's gap, brought to Index: the rows
     // after it are not moved one by one for each row that comes in.
     for (int i = 0; i < Count; ++i)
-        rows_.Put(static_cast<size_t>(Index + i), NewRow());
+        rows_.Put(static_cast<size_t>(Index + i), nullptr);
     CellsMoved(Index, INT_MAX);
     current_.Y = IndexAfterInsert(current_.Y, Index, Count);
     anchor_.Y = IndexAfterInsert(anchor_.Y, Index, Count);
@@ -763,18 +768,16 @@ void TStringGrid::RowMoved(int FromIndex, int ToIndex)
 
 QString TStringGrid::TTakenRow::Text(int ACol) const
 {
-    const CellRow* cells = row_.cells.get();
-    if (!cells || ACol < 0 || ACol >= static_cast<int>(cells->size()))
+    if (!row_ || ACol < 0 || ACol >= static_cast<int>(row_->cells.size()))
         return {};
-    return (*cells)[static_cast<size_t>(ACol)].text;
+    return row_->cells[static_cast<size_t>(ACol)].text;
 }
 
 TObject* TStringGrid::TTakenRow::Object(int ACol) const
 {
-    const CellRow* cells = row_.cells.get();
-    if (!cells || ACol < 0 || ACol >= static_cast<int>(cells->size()))
+    if (!row_ || ACol < 0 || ACol >= static_cast<int>(row_->cells.size()))
         return nullptr;
-    return (*cells)[static_cast<size_t>(ACol)].object;
+    return row_->cells[static_cast<size_t>(ACol)].object;
 }
 
 std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>& Rows)
@@ -792,8 +795,11 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
     // Each row goes out at the storage's gap, which walks down from the
     // first row asked for to the last: the rows between move once, those
     // after the last stay where they are.
-    for (size_t i = 0; i < count; ++i)
-        taken[i].row_ = rows_.Take(static_cast<size_t>(Rows[i]) - i);
+    for (size_t i = 0; i < count; ++i) {
+        const auto r = static_cast<size_t>(Rows[i]) - i;
+        taken[i].height_ = RowHeightAt(static_cast<int>(r));
+        taken[i].row_ = rows_.Take(r);
+    }
     CellsMoved(Rows.front(), INT_MAX);
     // An index moves up by the rows taken before it; a taken row's index
     // goes to the row after it, as on a delete.
@@ -812,14 +818,14 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
 // beyond it go (their objects dropped), missing ones come in empty.
 void TStringGrid::FitColumns(TTakenRow& Row, size_t Cols)
 {
-    CellRow* cells = Row.row_.cells.get();
-    if (!cells)
+    if (!Row.row_ || Row.row_->cells.empty())
         return;
-    for (size_t c = Cols; c < cells->size(); ++c)
-        if (TObject* object = std::exchange((*cells)[c].object, nullptr))
+    CellRow& cells = Row.row_->cells;
+    for (size_t c = Cols; c < cells.size(); ++c)
+        if (TObject* object = std::exchange(cells[c].object, nullptr))
             ObjectDropped(object);
-    cells->resize(Cols);
-    Row.row_.objects = ObjectsIn(cells);
+    cells.resize(Cols);
+    Row.row_->objects = ObjectsIn(&cells);
 }
 
 void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& Rows)
@@ -841,7 +847,13 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
     for (size_t i = 0; i < Rows.size(); ++i) {
         TTakenRow& row = Rows[i];
         FitColumns(row, cols);
-        objectsPut_ = objectsPut_ || row.row_.objects != 0;
+        // A row taken with nothing but another height than the default
+        // keeps it.
+        if (!row.row_ && row.height_ >= 0 && row.height_ != defaultRowHeight_) {
+            row.row_ = std::make_unique<RowRecord>();
+            row.row_->height = row.height_;
+        }
+        objectsPut_ = objectsPut_ || (row.row_ && row.row_->objects != 0);
         rows_.Put(static_cast<size_t>(At[i]), std::move(row.row_));
     }
     CellsMoved(At.front(), INT_MAX);
@@ -862,9 +874,10 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
 
 void TStringGrid::DropRow(TTakenRow& Row)
 {
-    if (Row.row_.cells)
-        for (Cell& cell : *Row.row_.cells)
+    if (Row.row_)
+        for (Cell& cell : Row.row_->cells)
             if (TObject* object = std::exchange(cell.object, nullptr))
                 ObjectDropped(object);
-    Row.row_ = RowRecord();
+    Row.row_.reset();
+    Row.height_ = -1;
 }

@@ -94,7 +94,9 @@ inline constexpr int kMaxGridRows = 1 << 24;
 // The most cells an operation that grows the grid from outside data (a
 // paste, a loaded stream) may ask for.
 inline constexpr std::int64_t kMaxGridCells = std::int64_t{1} << 24;
-void CheckGridSize(int cols, int rows);
+// The counts a change would leave, in 64 bits: a count grown past the
+// largest int is refused, not wrapped round.
+void CheckGridSize(std::int64_t cols, std::int64_t rows);
 
 class TStringGrid;
 
@@ -144,15 +146,18 @@ private:
     // and put back): a new fact of a row is a new field here, and no change
     // of the rows can leave it behind.
     struct RowRecord {
-        // Null until a cell of the row is written; then ColCount cells,
-        // kept by pointer so that a row moves as one word.
-        std::unique_ptr<CellRow> cells;
+        // Empty until a cell of the row is written; then ColCount cells.
+        CellRow cells;
         // The derived grid's, null until it keeps something for the row.
         std::unique_ptr<TRowData> data;
         int height = 0;
         // How many of the row's cells hold an object.
         std::uint32_t objects = 0;
     };
+    // A row is kept by pointer, so that inserting, deleting and moving rows
+    // shifts one word per row; a row that holds nothing and has the default
+    // height has no record (null).
+    using RowPtr = std::unique_ptr<RowRecord>;
 
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -256,7 +261,10 @@ public:
     // hundred thousand rows takes a thousand at once in linear time. A
     // moved range lands with its first index at ToIndex; the current cell
     // and the selection follow their cells. Deleting keeps at least one
-    // column and one row; inserted ones are empty, of the default size.
+    // column and one row; inserted ones are empty, of the default size,
+    // and more than the largest grid holds are refused before any memory
+    // is taken ("Grid too large for operation"). A range that does not lie
+    // inside the grid raises EInvalidGridOperation.
     // A derived grid may map the indices (the user's moves come here).
     virtual void MoveColumn(int fromIndex, int toIndex);
     virtual void MoveRow(int fromIndex, int toIndex);
@@ -280,12 +288,14 @@ public:
         TTakenRow& operator=(TTakenRow&&) noexcept = default;
         QString Text(int ACol) const;
         TObject* Object(int ACol) const;
-        int Height() const { return row_.height; }
-        TRowData* Data() const { return row_.data.get(); }
+        int Height() const { return height_; }
+        TRowData* Data() const { return row_ ? row_->data.get() : nullptr; }
 
     private:
         friend class TStringGrid;
-        RowRecord row_;
+        RowPtr row_;
+        // The row's height when it was taken (-1: the grid's default).
+        int height_ = -1;
     };
     // Takes the rows Rows (ascending, distinct) out of the grid in one pass
     // over the grid, however many and however scattered they are; the rows
@@ -350,7 +360,8 @@ protected:
         CheckCell(FromCol, ARow);
         CheckCell(ToCol, ARow);
         static const QString empty;
-        const CellRow* row = rows_[static_cast<size_t>(ARow)].cells.get();
+        const RowRecord* record = rows_[static_cast<size_t>(ARow)].get();
+        const CellRow* row = record && !record->cells.empty() ? &record->cells : nullptr;
         for (int c = FromCol; c <= ToCol; ++c) {
             if (row)
                 Visit(c, (*row)[static_cast<size_t>(c)].text, (*row)[static_cast<size_t>(c)].object);
@@ -376,8 +387,8 @@ protected:
     void ForEachRowData(F&& Visit) const
     {
         for (size_t r = 0; r < rows_.size(); ++r)
-            if (TRowData* rowData = rows_[r].data.get())
-                Visit(static_cast<int>(r), *rowData);
+            if (const RowRecord* record = rows_[r].get(); record && record->data)
+                Visit(static_cast<int>(r), *record->data);
     }
     // Whether any cell of the row (of the grid) holds an object.
     bool RowHasObjects(int ARow) const;
@@ -491,12 +502,17 @@ private:
     // the rows' records.
     class RowHeightsView {
     public:
-        explicit RowHeightsView(const GapVector<RowRecord>& Rows) : rows_(Rows) {}
+        RowHeightsView(const GapVector<RowPtr>& Rows, const int& Default) : rows_(Rows), default_(Default) {}
         std::size_t size() const { return rows_.size(); }
-        int operator[](std::size_t i) const { return rows_[i].height; }
+        int operator[](std::size_t i) const
+        {
+            const RowRecord* record = rows_[i].get();
+            return record ? record->height : default_;
+        }
 
     private:
-        const GapVector<RowRecord>& rows_;
+        const GapVector<RowPtr>& rows_;
+        const int& default_;
     };
     // The sizes of columns or rows as the geometry reads them.
     class AxisSizes {
@@ -585,12 +601,14 @@ private:
     // change of the columns).
     template <typename F>
     void ForAllRowsWithCells(F&& change);
-    // A row record of the default height and nothing else.
-    RowRecord NewRow() const;
+    // A row's record, null while it has none; and its record, made (of
+    // the default height, holding nothing) when missing.
+    RowRecord* Record(int ARow) const { return rows_[static_cast<size_t>(ARow)].get(); }
+    RowRecord& RecordFor(int ARow);
+    int RowHeightAt(int ARow) const;
 
     // The rows, kept with a gap where the last row came in or went out.
-    GapVector<RowRecord> rows_;
-    RowHeightsView rowHeights_{rows_};
+    GapVector<RowPtr> rows_;
     std::uint64_t cellsVersion_ = 0;
     // False until an object is first put into a cell.
     bool objectsPut_ = false;
@@ -602,6 +620,7 @@ private:
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
+    RowHeightsView rowHeights_{rows_, defaultRowHeight_};
     int gridLineWidth_ = 1;
     TGridOptions options_ = kDefaultGridOptions;
     TScrollStyle scrollBars_ = ssBoth;
