@@ -396,7 +396,10 @@ TEST(GridHiddenRows, RandomStepsKeepEachRowItsPlaceCellsMarksAndOwners)
             grid.SortRows();
             std::vector<int> from(static_cast<size_t>(shown));
             std::iota(from.begin(), from.end(), 0);
-            auto key = [&](int d) { return keys[static_cast<size_t>(model.LabelShown(d))]; };
+            std::vector<int> shownKeys;
+            for (int real : model.Shown())
+                shownKeys.push_back(keys[static_cast<size_t>(model.LabelAt(real))]);
+            auto key = [&](int d) { return shownKeys[static_cast<size_t>(d)]; };
             std::sort(from.begin() + grid.FixedRows(), from.end(),
                       [&](int a, int b) { return up ? key(a) < key(b) : key(a) > key(b); });
             model.Reorder(from, marksFollow());
