@@ -1087,7 +1087,7 @@ void TExtStringGrid::MoveRows(int FromIndex, int Count, int ToIndex)
         return;
     const int first = std::min(FromIndex, ToIndex);
     std::vector<int> heights;
-    if (!EnhRowColMove)
+    if (!EnhRowColMove && RowsMayDifferInHeight())
         for (int r = first; r < std::max(FromIndex, ToIndex) + Count; ++r)
             heights.push_back(RowHeights(r));
     ChangeRows({TRowChange::Move, FromIndex, Count, ToIndex}, [&] {

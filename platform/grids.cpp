@@ -444,6 +444,7 @@ void TStringGrid::SetDefaultRowHeight(int height)
     for (RowPtr& row : rows_.Flat())
         if (row)
             row->height = defaultRowHeight_;
+    heightsSet_ = false;
     Relayout();
 }
 
@@ -469,7 +470,9 @@ void TStringGrid::SetRowHeights(int ARow, int height)
 {
     if (ARow < 0 || ARow >= RowCount())
         throw EInvalidGridOperation();
-    RecordFor(ARow).height = std::max(height, 0);
+    const int stored = std::max(height, 0);
+    RecordFor(ARow).height = stored;
+    heightsSet_ = heightsSet_ || stored != defaultRowHeight_;
     Relayout();
 }
 
@@ -853,6 +856,7 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
             row.row_ = std::make_unique<RowRecord>();
             row.row_->height = row.height_;
         }
+        heightsSet_ = heightsSet_ || (row.row_ && row.row_->height != defaultRowHeight_);
         objectsPut_ = objectsPut_ || (row.row_ && row.row_->objects != 0);
         rows_.Put(static_cast<size_t>(At[i]), std::move(row.row_));
     }

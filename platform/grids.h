@@ -400,6 +400,9 @@ protected:
     // False while no object was ever put into a cell: the grid has none,
     // and what follows objects around may be passed over.
     bool MayHoldObjects() const { return objectsPut_; }
+    // False while every row has the default height: what keeps the heights
+    // in their places through a move of rows may pass them over.
+    bool RowsMayDifferInHeight() const { return heightsSet_; }
     // Moves on whenever a cell may have been written or rows and columns
     // changed: what was read from the cells while it stays is still so.
     std::uint64_t CellsVersion() const { return cellsVersion_; }
@@ -612,6 +615,8 @@ private:
     std::uint64_t cellsVersion_ = 0;
     // False until an object is first put into a cell.
     bool objectsPut_ = false;
+    // False until a row gets another height than the default.
+    bool heightsSet_ = false;
     void CountObject(int ARow, const TObject* Before, const TObject* After);
     static std::uint32_t ObjectsIn(const CellRow* Row);
     std::vector<int> colWidths_;
