@@ -508,6 +508,26 @@ TEST(GridHiddenRows, HiddenRowsComeBackWithTheirPropertiesGraphicsAndCheckBoxes)
     EXPECT_EQ(grid.GetCellGraphicObject(0, 3)->CellIndex, 2);
 }
 
+TEST(GridHiddenRows, AHiddenRowKeepsItsOwnHeightAndAMoveLeavesItInPlace)
+{
+    // The default height changes while row 2 is hidden: the rows shown take
+    // it, row 2 comes back with its own; a move of rows without
+    // EnhRowColMove then leaves every height where it was.
+    TExtStringGrid grid;
+    FillLabels(grid, 6);
+    grid.SetRowHeights(2, 40);
+    grid.HideRows(2, 2);
+    grid.SetDefaultRowHeight(30);
+    grid.UnHideRows(2, 2);
+    const std::vector<int> heights{30, 30, 40, 30, 30, 30};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(grid.RowHeights(r), heights[static_cast<size_t>(r)]) << r;
+    grid.MoveRows(1, 2, 3);
+    EXPECT_EQ(Column(grid, 1), Labels({0, 3, 4, 1, 2, 5}));
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(grid.RowHeights(r), heights[static_cast<size_t>(r)]) << r;
+}
+
 struct ColumnChangeCase {
     const char* name;
     std::function<void(TExtStringGrid&)> change;
