@@ -46,7 +46,6 @@
 #include "grid/printsettings.h"
 #include "grid/sortsettings.h"
 #include "platform/graphics.h"
-#include "platform/spans.h"
 
 #include <QCursor>
 #include <QPointer>

@@ -3,8 +3,9 @@
 // the footer's calculations, and inserting, removing and moving rows and
 // columns.
 //
-// Hidden rows leave the grid whole: their cells (texts, properties,
-// graphics) wait outside it and come back as they were. Hiding and showing
+// Hidden rows leave the grid whole: their records (texts, properties,
+// graphics, height, selection marks) wait outside it, take part in every
+// change of the columns, and come back as they were. Hiding and showing
 // many rows moves them in one pass over the grid, so a filter over a
 // hundred thousand rows costs about as much as one over a thousand, a
 // hundred times.
@@ -15,6 +16,7 @@
 #include "grid/extutil.h"
 #include "grid/floatingfooter.h"
 #include "grid/gridfilter.h"
+#include "platform/spans.h"
 
 #include <QLocale>
 #include <QScopedValueRollback>
