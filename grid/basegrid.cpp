@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 // ---- cell properties
 
@@ -35,7 +37,10 @@ void TCellProperties::Assign(const TCellProperties& Source)
 
 void TCellProperties::Repaint()
 {
-    if (grid_ && OwnerCol < grid_->ColCount() && OwnerRow < grid_->RowCount())
+    if (!grid_)
+        return;
+    grid_->SettleOwners();
+    if (OwnerCol >= 0 && OwnerRow >= 0 && OwnerCol < grid_->ColCount() && OwnerRow < grid_->RowCount())
         grid_->RepaintCell(OwnerCol, OwnerRow);
 }
 
@@ -96,6 +101,31 @@ void TBaseGrid::ObjectDropped(TObject* Object)
     delete Object;
 }
 
+void TBaseGrid::CellsMoved(int FromRow, int ToRow)
+{
+    // Only marked here: a sort or a walk of single-row changes pays once,
+    // when an owner is next read, for the rows that hold properties.
+    ownersFrom_ = std::min(ownersFrom_, FromRow);
+    ownersTo_ = std::max(ownersTo_, ToRow);
+}
+
+void TBaseGrid::SettleOwners() const
+{
+    if (ownersFrom_ > ownersTo_)
+        return;
+    const int last = std::min(ownersTo_, RowCount() - 1);
+    int r = NextRowWithObjects(ownersFrom_, last);
+    ownersFrom_ = INT_MAX;
+    ownersTo_ = -1;
+    for (; r >= 0; r = NextRowWithObjects(r + 1, last))
+        ForStoredCells(r, 0, ColCount() - 1, [r](int c, const QString&, TObject* object) {
+            if (auto* props = dynamic_cast<TCellProperties*>(object)) {
+                props->OwnerCol = c;
+                props->OwnerRow = r;
+            }
+        });
+}
+
 // ---- cells and their properties
 
 TCellProperties* TBaseGrid::PropsAt(int ACol, int ARow) const
@@ -138,6 +168,7 @@ bool TBaseGrid::HasCellProperties(int ACol, int ARow) const
 
 TCellProperties* TBaseGrid::GetCellProperties(int ACol, int ARow)
 {
+    SettleOwners();
     TCellProperties* props = PropsAt(ACol, ARow);
     if (!props) {
         props = new TCellProperties(this, ACol, ARow);
@@ -158,6 +189,7 @@ void TBaseGrid::SetCellProperties(int ACol, int ARow, TCellProperties* Props)
 
 TObject* TBaseGrid::GetRawObject(int ACol, int ARow) const
 {
+    SettleOwners();
     return TStringGrid::Objects(ACol, ARow);
 }
 
@@ -263,7 +295,12 @@ void TBaseGrid::ClearCell(int ACol, int ARow)
 
 void TBaseGrid::ClearCellProperties(int FromCol, int FromRow, int ToCol, int ToRow)
 {
-    for (int r = FromRow; r <= ToRow; ++r)
+    // Only the cells the grid holds, whatever the block asked for.
+    FromCol = std::max(FromCol, 0);
+    FromRow = std::max(FromRow, 0);
+    ToCol = std::min(ToCol, ColCount() - 1);
+    ToRow = std::min(ToRow, RowCount() - 1);
+    for (int r = NextRowWithObjects(FromRow, ToRow); r >= 0; r = NextRowWithObjects(r + 1, ToRow))
         for (int c = FromCol; c <= ToCol; ++c)
             if (TObject* object = GetRawObject(c, r)) {
                 SetObjects(c, r, nullptr);
@@ -273,15 +310,22 @@ void TBaseGrid::ClearCellProperties(int FromCol, int FromRow, int ToCol, int ToR
 
 void TBaseGrid::MergeCells(int ACol, int ARow, int NumCols, int NumRows)
 {
-    for (int r = ARow; r < ARow + NumRows; ++r)
-        for (int c = ACol; c < ACol + NumCols; ++c) {
+    // A block reaching past the grid merges the cells there are.
+    const int firstCol = std::max(ACol, 0);
+    const int firstRow = std::max(ARow, 0);
+    const int lastCol = static_cast<int>(std::min<std::int64_t>(std::int64_t{ACol} + NumCols, ColCount())) - 1;
+    const int lastRow = static_cast<int>(std::min<std::int64_t>(std::int64_t{ARow} + NumRows, RowCount())) - 1;
+    if (firstCol > lastCol || firstRow > lastRow)
+        return;
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstCol; c <= lastCol; ++c) {
             TCellProperties* props = GetCellProperties(c, r);
-            props->IsBaseCell = c == ACol && r == ARow;
-            props->CellSpanX = props->IsBaseCell ? NumCols - 1 : c - ACol;
-            props->CellSpanY = props->IsBaseCell ? NumRows - 1 : r - ARow;
+            props->IsBaseCell = c == firstCol && r == firstRow;
+            props->CellSpanX = props->IsBaseCell ? lastCol - firstCol : c - firstCol;
+            props->CellSpanY = props->IsBaseCell ? lastRow - firstRow : r - firstRow;
         }
-    for (int r = ARow; r < ARow + NumRows; ++r)
-        for (int c = ACol; c < ACol + NumCols; ++c)
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = firstCol; c <= lastCol; ++c)
             RepaintCell(c, r);
 }
 

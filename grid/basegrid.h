@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/grids.h"
 
+#include <climits>
 #include <functional>
 
 class TBaseGrid;
@@ -31,6 +32,11 @@ enum TEditorType {
     edNumericEditBtn, edFloatEditBtn, edCustom, edRichEdit,
 };
 
+// OwnerCol and OwnerRow name the cell the object stands in. Wherever rows
+// or columns move, the grid learns which rows' cells moved and brings the
+// owners there up to date before anyone reads them: when the grid hands the
+// object out (GetCellProperties, GetRawObject) and before a setter repaints
+// the owning cell.
 class TCellProperties : public TObject {
 public:
     TCellProperties(TBaseGrid* Grid, int ACol, int ARow);
@@ -120,6 +126,9 @@ public:
     void SetCellProperties(int ACol, int ARow, TCellProperties* Props);
     TObject* GetRawObject(int ACol, int ARow) const;
     void SetRawObject(int ACol, int ARow, TObject* Obj);
+    // Every properties object in the rows whose cells moved learns the
+    // cell it stands in now.
+    void SettleOwners() const;
 
     TPoint BaseCell(int ACol, int ARow) const;
     bool IsBaseCellAt(int ACol, int ARow, int& BaseCol, int& BaseRow) const;
@@ -179,6 +188,7 @@ protected:
     bool DoMouseWheelUp(TShiftState Shift, QPoint MousePos) override;
     void TopLeftChanged() override;
     void ObjectDropped(TObject* Object) override;
+    void CellsMoved(int FromRow, int ToRow) override;
 
 private:
     TCellProperties* PropsAt(int ACol, int ARow) const;
@@ -192,6 +202,10 @@ private:
     int ColsExtent(int from, int to) const;
     int RowsExtent(int from, int to) const;
 
+    // The rows whose properties may name another cell than their own
+    // (none while the first lies past the last).
+    mutable int ownersFrom_ = INT_MAX;
+    mutable int ownersTo_ = -1;
     bool defaultDrawing_ = false;
     int gridLineWidth_ = 1;
     TColor gridLineColor_ = clSilver;

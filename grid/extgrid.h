@@ -467,6 +467,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     // Cells leaving the grid free their graphics with their properties.
     void ObjectDropped(TObject* Object) override;
+    // The hidden rows take part in every change of the columns.
+    void ForRowsOutside(const std::function<void(TTakenRow&)>& Visit) override;
 
 private:
     void ApplyColumnHeaders();
@@ -1066,7 +1068,15 @@ private:
     } nodesAsked_;
     void CheckRowIndex(int ARow) const;
     // The row's selection flag; rows never flagged read as not selected.
-    bool RowFlagged(int ARow) const { return rowState_.Flagged(ARow); }
+    bool RowFlagged(int ARow) const;
+    // The marks the row's record holds (null: none), and the row's own,
+    // made when first asked for.
+    const TGridRowData* RowMarks(int ARow) const;
+    TGridRowData& RowMarksFor(int ARow);
+    // A row whose marks were all cleared lets go of them.
+    void DropEmptyMarks(int ARow);
+    // Visit(marks) for every row that has some, shown or hidden.
+    void ForEveryRowMarks(const std::function<void(TGridRowData&)>& Visit);
     TCellGraphic* GraphicOfType(int ACol, int ARow, std::initializer_list<TCellType> Types);
     QStringList RadioItemsOf(const TCellGraphic& Radio) const;
     QString CheckText(int ACol, int ARow, bool Checked);
@@ -1093,8 +1103,6 @@ private:
     // or one page, not one step of the thumb's scale.
     void StepThumb(QScrollBar* Bar, int Action);
 
-    // The row flags, cell selection and row order, following the rows.
-    TRowState rowState_;
     TGridRect savedHiddenSelection_;
     bool selectionHidden_ = false;
     // FixedRows when the filter came on, while it hid every normal row.
@@ -1113,15 +1121,14 @@ private:
     // away.
     using TIndexMap = std::function<int(int)>;
     // A change of the rows: Count rows inserted or removed at At, or moved
-    // from At to land with the first at To. Map gives where a row goes (-1 when it goes away),
-    // Touched the rows (before the change) a block it breaks must reach
-    // into, Shifted the rows (after it) whose index it changed.
+    // from At to land with the first at To. Map gives where a row goes (-1
+    // when it goes away), Touched the rows (before the change) a block it
+    // breaks must reach into.
     struct TRowChange {
         enum Kind { Insert, Remove, Move } What;
         int At, Count, To;
         int Map(int ARow) const;
         std::pair<int, int> Touched() const;
-        std::pair<int, int> Shifted() const;
     };
     // Every merged block, and those reaching into the rows Rows.
     std::vector<TMergedBlock> MergedBlocks() const;
@@ -1138,13 +1145,9 @@ private:
     // merged blocks whole where they can be.
     void ChangeColumns(const TIndexMap& Map, bool Moving, const std::function<void()>& Change);
     // Runs a change of the rows (Store changes the cells), keeping the
-    // merged blocks whole where they can be; the properties and the row
-    // state follow.
+    // merged blocks whole where they can be; everything else of the rows
+    // goes with their records.
     void ChangeRows(const TRowChange& Change, const std::function<void()>& Store);
-    // Every properties object in rows First..Last (one cell) learns its
-    // cell again; rows holding no object are passed over.
-    void ReownProperties(int First, int Last);
-    void ReownCell(int ACol, int ARow);
     // After rows were removed: the current and top row stay where they
     // were (Current, Top) while such rows remain, else on the last normal
     // row.
@@ -1286,7 +1289,7 @@ public:
     int SortSwapCount() const { return sortSwaps_; }
     // The rows' first positions, following every exchange of rows; filled
     // with 0 .. RowCount - 1 by InitSortRowOrder.
-    const TIntList& SortRowOrder() const { return rowState_.Order(); }
+    const TIntList& SortRowOrder() const { return sortRowOrder_; }
     void InitSortRowOrder();
     // The columns whose runs of equal cells merge; the first is the first
     // level.
@@ -1308,7 +1311,17 @@ private:
     bool SortNumber(QString Text, TSortStyle Style, const QString& Prefix, const QString& Suffix,
                     double& Value) const;
     bool SortCheckState(int ACol, int ARow);
+    // The exchange of the rows' first positions.
+    void ExchangeSortRowOrder(int ARow1, int ARow2);
+    // Whether a sort carries the rows' marks with the rows.
+    bool SortMovesMarks() const;
+    // A row's marks (selection flag, selected columns) taken out of its
+    // record, and put into a row's record.
+    using TMarksAt = std::pair<bool, std::vector<int>>;
+    TMarksAt TakeMarks(int ARow);
+    void PutMarks(int ARow, TMarksAt&& Marks);
     std::vector<int> mergeColumns_;
+    TIntList sortRowOrder_{-1, -1};
     std::int64_t sortTime_ = 0;
     int sortSwaps_ = 0;
     // While sorting: the remembered current row.

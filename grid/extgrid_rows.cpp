@@ -3,8 +3,9 @@
 // the footer's calculations, and inserting, removing and moving rows and
 // columns.
 //
-// Hidden rows leave the grid whole: their cells (texts, properties,
-// graphics) wait outside it and come back as they were. Hiding and showing
+// Hidden rows leave the grid whole: their records (texts, properties,
+// graphics, height, selection marks) wait outside it, take part in every
+// change of the columns, and come back as they were. Hiding and showing
 // many rows moves them in one pass over the grid, so a filter over a
 // hundred thousand rows costs about as much as one over a thousand, a
 // hundred times.
@@ -15,16 +16,18 @@
 #include "grid/extutil.h"
 #include "grid/floatingfooter.h"
 #include "grid/gridfilter.h"
+#include "platform/spans.h"
 
 #include <QLocale>
 #include <QScopedValueRollback>
-
-#include <set>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <set>
+#include <utility>
 
 // ---- columns
 
@@ -82,8 +85,12 @@ void TExtStringGrid::HideRows(int FromRow, int ToRow)
 {
     if (FromRow > ToRow || IsHiddenRow(FromRow))
         return;
+    // Only the real rows there are: no shown row has a real index past the
+    // rows shown and hidden together.
+    const int first = std::max(FromRow, 0);
+    const int last = std::min(ToRow, RowCount() + NumHiddenRows() - 1);
     std::vector<int> rows;
-    for (int r = FromRow; r <= ToRow; ++r)
+    for (int r = first; r <= last; ++r)
         if (!IsHiddenRow(r))
             rows.push_back(r);
     HideRealRows(rows);
@@ -169,7 +176,7 @@ int TExtStringGrid::LastNodeRow(int ARow, int RowCountOfNode)
     const int real = RealRowIndex(ARow);
     const int lastNormal = LastDataRow();
     if (RowCountOfNode > 0)
-        return real + RowCountOfNode - 1;
+        return static_cast<int>(std::min<std::int64_t>(std::int64_t{real} + RowCountOfNode - 1, INT_MAX));
     for (int d = ARow + 1; d <= lastNormal; ++d)
         if (IsNode(d))
             return RealRowIndex(d) - 1;
@@ -245,6 +252,51 @@ int TExtStringGrid::NodeAbove(int ARow)
     return found;
 }
 
+// ---- the marks each row's record holds
+
+const TGridRowData* TExtStringGrid::RowMarks(int ARow) const
+{
+    if (ARow < 0 || ARow >= RowCount())
+        return nullptr;
+    return static_cast<const TGridRowData*>(RowData(ARow));
+}
+
+TGridRowData& TExtStringGrid::RowMarksFor(int ARow)
+{
+    if (auto* marks = static_cast<TGridRowData*>(RowData(ARow)))
+        return *marks;
+    auto marks = std::make_unique<TGridRowData>();
+    TGridRowData& made = *marks;
+    SetRowData(ARow, std::move(marks));
+    return made;
+}
+
+void TExtStringGrid::DropEmptyMarks(int ARow)
+{
+    if (const TGridRowData* marks = RowMarks(ARow); marks && marks->Empty())
+        SetRowData(ARow, nullptr);
+}
+
+void TExtStringGrid::ForEveryRowMarks(const std::function<void(TGridRowData&)>& Visit)
+{
+    ForEachRowData([&](int, TStringGrid::TRowData& Data) { Visit(static_cast<TGridRowData&>(Data)); });
+    hiddenRows_.ForEach([&](int, TStringGrid::TTakenRow& Row) {
+        if (TStringGrid::TRowData* rowData = Row.Data())
+            Visit(static_cast<TGridRowData&>(*rowData));
+    });
+}
+
+void TExtStringGrid::ForRowsOutside(const std::function<void(TTakenRow&)>& Visit)
+{
+    hiddenRows_.ForEach([&](int, TTakenRow& Row) { Visit(Row); });
+}
+
+bool TExtStringGrid::RowFlagged(int ARow) const
+{
+    const TGridRowData* marks = RowMarks(ARow);
+    return marks && marks->Selected;
+}
+
 // ---- row selection
 
 void TExtStringGrid::CheckRowIndex(int ARow) const
@@ -264,16 +316,23 @@ void TExtStringGrid::SetRowSelect(int ARow, bool Value)
     CheckRowIndex(ARow);
     if (RowSelect(ARow) == Value)
         return;
-    rowState_.SetFlag(ARow, Value);
+    RowMarksFor(ARow).Selected = Value;
+    DropEmptyMarks(ARow);
     InvalidateRow(ARow);
 }
 
 void TExtStringGrid::ClearRowSelect()
 {
-    for (int r : rowState_.FlaggedRows(0, INT_MAX)) {
-        rowState_.SetFlag(r, false);
-        if (r < RowCount())
-            InvalidateRow(r);
+    // The hidden rows' flags go too: a row shown again is not selected.
+    std::vector<int> shown;
+    ForEachRowData([&](int ARow, TStringGrid::TRowData& Data) {
+        if (static_cast<TGridRowData&>(Data).Selected)
+            shown.push_back(ARow);
+    });
+    ForEveryRowMarks([](TGridRowData& Marks) { Marks.Selected = false; });
+    for (int r : shown) {
+        DropEmptyMarks(r);
+        InvalidateRow(r);
     }
 }
 
@@ -293,19 +352,34 @@ void TExtStringGrid::SelectRowsFromSelection(bool All)
 
 bool TExtStringGrid::CellSelected(int ACol, int ARow) const
 {
-    return rowState_.CellSelected(ACol, ARow);
+    const TGridRowData* marks = RowMarks(ARow);
+    return marks && marks->ColSelected(ACol);
 }
 
 void TExtStringGrid::SetCellSelected(int ACol, int ARow, bool Value)
 {
-    if (rowState_.SetCellSelected(ACol, ARow, Value))
+    // Only a cell the grid holds can be selected.
+    if (ACol < 0 || ACol >= ColCount() || ARow < 0 || ARow >= RowCount())
+        return;
+    const bool changed = RowMarksFor(ARow).SetColSelected(ACol, Value);
+    DropEmptyMarks(ARow);
+    if (changed)
         RepaintCell(ACol, ARow);
 }
 
 void TExtStringGrid::ClearCellSelect()
 {
-    for (const auto& [col, row] : rowState_.TakeSelectedCells())
+    // The hidden rows' cells go too: a row shown again has none selected.
+    std::vector<std::pair<int, int>> shown;
+    ForEachRowData([&](int ARow, TStringGrid::TRowData& Data) {
+        for (int col : static_cast<TGridRowData&>(Data).SelectedCols)
+            shown.push_back({col, ARow});
+    });
+    ForEveryRowMarks([](TGridRowData& Marks) { Marks.SelectedCols.clear(); });
+    for (const auto& [col, row] : shown) {
+        DropEmptyMarks(row);
         RepaintCell(col, row);
+    }
 }
 
 // ---- cell controls
@@ -611,12 +685,15 @@ void TExtStringGrid::SetFilterActive(bool Value)
             filterFixedRows_ = -1;
         }
     } else {
-        if (filterFixedRows_ >= 0 && RowCount() - FixedFooters() - filterFixedRows_ == 1)
-            TBaseGrid::DeleteRows(filterFixedRows_, 1);
+        const int remembered = std::exchange(filterFixedRows_, -1);
+        if (remembered >= 0 && RowCount() - FixedFooters() - remembered == 1)
+            TBaseGrid::DeleteRows(remembered, 1);
         UnHideRowsAll();
-        if (filterFixedRows_ >= 0)
-            TBaseGrid::SetFixedRows(filterFixedRows_);
-        filterFixedRows_ = -1;
+        // Rows removed while the filter was on may leave fewer rows than
+        // the fixed ones remembered: as many stay fixed as the grid can
+        // hold, with one row below them.
+        if (remembered >= 0)
+            TBaseGrid::SetFixedRows(std::min(remembered, RowCount() - 1));
     }
     Invalidate();
 }
@@ -703,11 +780,14 @@ void TExtStringGrid::UpdateAutoColSize(int ACol, int& AWidth)
 
 // ---- inserting, removing and moving rows and columns
 //
-// The string grid moves each cell whole, its text and its object together,
-// so formatting and graphics always stay with their data. What it does not
-// know of is done here: the properties objects learn their new cell, the
-// hidden flags and column values follow their columns, and merged blocks
-// that a change cuts through are merged again over what is left of them.
+// The string grid moves each row's record whole (its cells' texts and
+// objects, its height and its marks) and each cell whole, so formatting,
+// graphics and selection always stay with their data, and tells the base
+// grid which rows' cells moved, so that the properties learn their new
+// cell. What it does not know of is done here: the hidden flags and column
+// values follow their columns, the selected cells follow theirs, and merged
+// blocks that a change cuts through are merged again over what is left of
+// them.
 
 int TExtStringGrid::TRowChange::Map(int ARow) const
 {
@@ -728,17 +808,6 @@ std::pair<int, int> TExtStringGrid::TRowChange::Touched() const
         return {At, At};
     case Remove:
         return {At, At + Count - 1};
-    default:
-        return {std::min(At, To), std::max(At, To) + Count - 1};
-    }
-}
-
-std::pair<int, int> TExtStringGrid::TRowChange::Shifted() const
-{
-    switch (What) {
-    case Insert:
-    case Remove:
-        return {At, INT_MAX};
     default:
         return {std::min(At, To), std::max(At, To) + Count - 1};
     }
@@ -849,19 +918,16 @@ void TExtStringGrid::ChangeColumns(const TIndexMap& Map, bool Moving, const std:
     const bool objects = MayHoldObjects();
     const auto broken = objects ? UnmergeBrokenBlocks(true, Map, MergedBlocks()) : std::vector<TMergedBlock>{};
     Change();
-    if (objects) {
-        ReownProperties(0, RowCount() - 1);
+    if (objects)
         RemergeBlocks(broken, true, Map, Moving);
-    }
-    rowState_.MapColumns(Map);
+    ForEveryRowMarks([&Map](TGridRowData& Marks) { Marks.MapColumns(Map); });
     Invalidate();
 }
 
 void TExtStringGrid::ChangeRows(const TRowChange& Change, const std::function<void()>& Store)
 {
-    // Only the rows the change touches can hold a block it breaks, and only
-    // the rows it shifts have properties that must learn their new row; a
-    // grid that never held an object has neither.
+    // Only the rows the change touches can hold a block it breaks; a grid
+    // that never held an object has none.
     EndCellEditing();
     const bool objects = MayHoldObjects();
     const TIndexMap map = [&Change](int r) { return Change.Map(r); };
@@ -874,40 +940,9 @@ void TExtStringGrid::ChangeRows(const TRowChange& Change, const std::function<vo
         broken = UnmergeBrokenBlocks(false, map, MergedBlocksInRows(rows));
     }
     Store();
-    switch (Change.What) {
-    case TRowChange::Insert:
-        rowState_.Insert(Change.At, Change.Count);
-        break;
-    case TRowChange::Remove:
-        rowState_.Remove(Change.At, Change.Count);
-        break;
-    case TRowChange::Move:
-        rowState_.Move(Change.At, Change.Count, Change.To);
-        break;
-    }
-    if (objects) {
-        const auto [first, last] = Change.Shifted();
-        ReownProperties(first, last);
+    if (objects)
         RemergeBlocks(broken, false, map, Change.What == TRowChange::Move);
-    }
     Invalidate();
-}
-
-void TExtStringGrid::ReownProperties(int First, int Last)
-{
-    // Only the rows holding objects are visited.
-    Last = std::min(Last, RowCount() - 1);
-    for (int r = NextRowWithObjects(std::max(First, 0)); r >= 0 && r <= Last; r = NextRowWithObjects(r + 1))
-        for (int c = 0; c < ColCount(); ++c)
-            ReownCell(c, r);
-}
-
-void TExtStringGrid::ReownCell(int ACol, int ARow)
-{
-    if (auto* props = dynamic_cast<TCellProperties*>(GetRawObject(ACol, ARow))) {
-        props->OwnerCol = ACol;
-        props->OwnerRow = ARow;
-    }
 }
 
 void TExtStringGrid::KeepRowsAfterRemoval(int Current, int Top)
@@ -945,6 +980,8 @@ void TExtStringGrid::InsertRows(int ARow, int ARowCount)
 {
     if (ARowCount <= 0 || ARow < 0 || ARow > RowCount())
         return;
+    // More rows than a grid holds are refused before anything changes.
+    CheckGridSize(ColCount(), std::int64_t{RowCount()} + ARowCount);
     ChangeRows({TRowChange::Insert, ARow, ARowCount, 0}, [&] { TBaseGrid::InsertRows(ARow, ARowCount); });
     // New rows change the footer's count and average.
     CalcFooterColumns();
@@ -965,6 +1002,7 @@ void TExtStringGrid::InsertCols(int ACol, int AColCount)
 {
     if (AColCount <= 0 || ACol < 0 || ACol > ColCount())
         return;
+    CheckGridSize(std::int64_t{ColCount()} + AColCount, RowCount());
     const auto at = static_cast<std::ptrdiff_t>(ACol);
     ChangeColumns([=](int c) { return IndexAfterInsert(c, ACol, AColCount); }, false, [&] {
         TBaseGrid::InsertCols(ACol, AColCount);
@@ -997,7 +1035,7 @@ void TExtStringGrid::RemoveCols(int ACol, int AColCount)
 void TExtStringGrid::ClearCols(int ACol, int ACount)
 {
     const int from = std::max(ACol, 0);
-    const int to = std::min(ACol + ACount, ColCount()) - 1;
+    const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t{ACol} + ACount, ColCount())) - 1;
     for (int c = from; c <= to; ++c)
         for (int r = 0; r < RowCount(); ++r)
             SetCells(c, r, QString());
@@ -1012,7 +1050,8 @@ void TExtStringGrid::MoveColumn(int FromIndex, int ToIndex)
 
 void TExtStringGrid::MoveCols(int FromIndex, int Count, int ToIndex)
 {
-    if (Count <= 0 || FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0)
+    if (Count <= 0 || FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0
+        || std::int64_t{FromIndex} + Count > ColCount() || std::int64_t{ToIndex} + Count > ColCount())
         return;
     // The real columns from the first to the last moved one go together,
     // the hidden ones among them too. Moved left, they land before the
@@ -1045,12 +1084,12 @@ void TExtStringGrid::MoveRow(int FromIndex, int ToIndex)
 
 void TExtStringGrid::MoveRows(int FromIndex, int Count, int ToIndex)
 {
-    if (Count <= 0 || FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0 || FromIndex + Count > RowCount()
-        || ToIndex + Count > RowCount())
+    if (Count <= 0 || FromIndex == ToIndex || FromIndex < 0 || ToIndex < 0
+        || std::int64_t{FromIndex} + Count > RowCount() || std::int64_t{ToIndex} + Count > RowCount())
         return;
     const int first = std::min(FromIndex, ToIndex);
     std::vector<int> heights;
-    if (!EnhRowColMove)
+    if (!EnhRowColMove && RowsMayDifferInHeight())
         for (int r = first; r < std::max(FromIndex, ToIndex) + Count; ++r)
             heights.push_back(RowHeights(r));
     ChangeRows({TRowChange::Move, FromIndex, Count, ToIndex}, [&] {
@@ -1084,9 +1123,16 @@ void TExtStringGrid::RemoveRowsAt(int ARow, int ACount)
 
 void TExtStringGrid::RemoveSelectedRows()
 {
-    // The flagged rows leave in one pass; each is reported as removing it
-    // alone would (at its index once the ones before it are gone).
-    std::vector<int> rows = rowState_.FlaggedRows(FixedRows(), RowCount() - FixedFooters() - 1);
+    // The flagged rows leave in one pass, their marks with them; each is
+    // reported as removing it alone would (at its index once the ones
+    // before it are gone). Hidden rows are not in the grid and stay.
+    std::vector<int> rows;
+    const int first = FixedRows();
+    const int last = LastDataRow();
+    ForEachRowData([&](int ARow, TStringGrid::TRowData& Data) {
+        if (ARow >= first && ARow <= last && static_cast<TGridRowData&>(Data).Selected)
+            rows.push_back(ARow);
+    });
     if (rows.empty())
         return;
     EndCellEditing();
@@ -1105,13 +1151,10 @@ void TExtStringGrid::RemoveSelectedRows()
     for (auto& row : taken)
         DropRow(row);
     rows.resize(taken.size());
-    rowState_.Remove(rows);
     KeepRowsAfterRemoval(current, top);
     EndUpdate();
-    if (objects && !rows.empty()) {
-        ReownProperties(rows.front(), RowCount() - 1);
+    if (objects && !rows.empty())
         RemergeBlocks(broken, false, map, false);
-    }
     Invalidate();
     {
         // The footer is worked out once, not once for each report.
@@ -1128,7 +1171,7 @@ void TExtStringGrid::ClearRows(int ARow, int ACount)
 {
     const int cols = ColCount() + hiddenColCount_;
     const int from = std::max(ARow, 0);
-    const int to = std::min(ARow + ACount, RowCount()) - 1;
+    const int to = static_cast<int>(std::min<std::int64_t>(std::int64_t{ARow} + ACount, RowCount())) - 1;
     for (int r = from; r <= to; ++r)
         for (int c = 0; c < std::min(cols, ColCount()); ++c)
             SetCells(c, r, QString());

@@ -376,28 +376,55 @@ int TExtStringGrid::CompareRowsIndexed(int AIndex, int ARow1, int ARow2)
 
 // ---- exchanging rows
 
+bool TExtStringGrid::SortMovesMarks() const
+{
+    return !SortSettings()->SingleColumn() && MouseActions()->DisjunctRowSelect && Navigation()->MoveRowOnSort;
+}
+
+TExtStringGrid::TMarksAt TExtStringGrid::TakeMarks(int ARow)
+{
+    auto* marks = static_cast<TGridRowData*>(RowData(ARow));
+    if (!marks)
+        return {};
+    return {std::exchange(marks->Selected, false), std::exchange(marks->SelectedCols, {})};
+}
+
+void TExtStringGrid::PutMarks(int ARow, TMarksAt&& Marks)
+{
+    if (!Marks.first && Marks.second.empty() && !RowData(ARow))
+        return;
+    TGridRowData& marks = RowMarksFor(ARow);
+    marks.Selected = Marks.first;
+    marks.SelectedCols = std::move(Marks.second);
+    DropEmptyMarks(ARow);
+}
+
+void TExtStringGrid::ExchangeSortRowOrder(int ARow1, int ARow2)
+{
+    if (ARow1 < sortRowOrder_.Count() && ARow2 < sortRowOrder_.Count()) {
+        const int first = sortRowOrder_.Items(ARow1);
+        sortRowOrder_.SetItems(ARow1, sortRowOrder_.Items(ARow2));
+        sortRowOrder_.SetItems(ARow2, first);
+    }
+}
+
 void TExtStringGrid::ExchangeRows(int ARow1, int ARow2)
 {
     ++sortSwaps_;
-    const bool whole = !SortSettings()->SingleColumn();
-    rowState_.Exchange(ARow1, ARow2, whole && MouseActions()->DisjunctRowSelect && Navigation()->MoveRowOnSort);
+    ExchangeSortRowOrder(ARow1, ARow2);
     // Texts and objects change places as they are: no object is copied,
-    // freed or left behind; the properties learn their new row.
-    if (!whole) {
-        const int column = SortSettings()->Column();
-        ExchangeStoredCells(column, ARow1, ARow2);
-        for (int r : {ARow1, ARow2})
-            ReownCell(column, r);
-    } else {
+    // freed or left behind. Whole rows go with their heights; their marks
+    // stay where they were shown unless the rows carry them.
+    if (SortSettings()->SingleColumn()) {
+        ExchangeStoredCells(SortSettings()->Column(), ARow1, ARow2);
+    } else if (ARow1 == ARow2 || SortMovesMarks()) {
         ExchangeStoredRows(ARow1, ARow2);
-        ReownProperties(ARow1, ARow1);
-        ReownProperties(ARow2, ARow2);
-        const int height1 = RowHeights(ARow1);
-        const int height2 = RowHeights(ARow2);
-        if (height1 != height2) {
-            SetRowHeights(ARow1, height2);
-            SetRowHeights(ARow2, height1);
-        }
+    } else {
+        TMarksAt first = TakeMarks(ARow1);
+        TMarksAt second = TakeMarks(ARow2);
+        ExchangeStoredRows(ARow1, ARow2);
+        PutMarks(ARow1, std::move(first));
+        PutMarks(ARow2, std::move(second));
     }
     if (sortCurrentRow_ == ARow1)
         sortCurrentRow_ = ARow2;
@@ -407,25 +434,23 @@ void TExtStringGrid::ExchangeRows(int ARow1, int ARow2)
 
 void TExtStringGrid::InitSortRowOrder()
 {
-    TIntList& order = rowState_.Order();
-    order.Clear();
+    sortRowOrder_.Clear();
     for (int r = 0; r < RowCount(); ++r)
-        order.Add(r);
+        sortRowOrder_.Add(r);
 }
 
 // ---- the rows' new order
 
 // The order a sort gives the rows, found on their numbers: place p holds
 // the row first at Source(p). Each exchange of the quicksort is one of two
-// numbers (and of the row-state entries that follow exchanges); the cells
-// move once, by Apply, also after a comparison handler threw.
+// numbers (and of the rows' first positions, which follow exchanges); the
+// rows move once, by Apply, also after a comparison handler threw.
 class TExtStringGrid::SortOrder {
 public:
     SortOrder(TExtStringGrid& Grid, bool Indexed)
         : grid_(Grid), indexed_(Indexed), sign_(Indexed || Grid.SortSettings()->Direction() == sdAscending ? 1 : -1),
           column_(Grid.SortSettings()->Column()), full_(Grid.SortSettings()->Full()),
-          single_(Grid.SortSettings()->SingleColumn()), cols_(Grid.ColCount()),
-          withFlags_(!single_ && Grid.MouseActions()->DisjunctRowSelect && Grid.Navigation()->MoveRowOnSort),
+          single_(Grid.SortSettings()->SingleColumn()), cols_(Grid.ColCount()), withMarks_(Grid.SortMovesMarks()),
           sources_(static_cast<size_t>(Grid.RowCount())), columns_(static_cast<size_t>(cols_))
     {
         std::iota(sources_.begin(), sources_.end(), 0);
@@ -441,7 +466,9 @@ public:
         QuickSort(Lo, Hi, SortDepthLimit(Lo, Hi));
     }
 
-    // The rows go to their new places; the current row follows its row.
+    // The rows go to their new places, whole (or only the sort column's
+    // cells); the rows' marks go along or stay where they were shown; the
+    // current row follows its row.
     void Apply()
     {
         auto moved = [this](int p) { return sources_[static_cast<size_t>(p)] != p; };
@@ -454,10 +481,19 @@ public:
         if (first > last)
             return;
         const std::vector<int> sources(sources_.begin() + first, sources_.begin() + last + 1);
-        if (single_)
+        if (single_) {
             grid_.PermuteStoredCells(column_, first, sources);
-        else
-            grid_.PermuteStoredRows(first, sources, true);
+        } else if (withMarks_) {
+            grid_.PermuteStoredRows(first, sources);
+        } else {
+            std::vector<TMarksAt> marks;
+            marks.reserve(sources.size());
+            for (int p = first; p <= last; ++p)
+                marks.push_back(grid_.TakeMarks(p));
+            grid_.PermuteStoredRows(first, sources);
+            for (int p = first; p <= last; ++p)
+                grid_.PutMarks(p, std::move(marks[static_cast<size_t>(p - first)]));
+        }
         for (int p = first; p <= last; ++p) {
             const int source = sources_[static_cast<size_t>(p)];
             if (source == grid_.sortCurrentRow_ && source != p) {
@@ -465,15 +501,6 @@ public:
                 break;
             }
         }
-        if (grid_.MayHoldObjects())
-            for (int p = first; p <= last; ++p) {
-                if (!moved(p))
-                    continue;
-                if (single_)
-                    grid_.ReownCell(column_, p);
-                else
-                    grid_.ReownProperties(p, p);
-            }
         std::iota(sources_.begin() + first, sources_.begin() + last + 1, first);
     }
 
@@ -517,7 +544,7 @@ private:
     void Exchange(int Place1, int Place2)
     {
         ++grid_.sortSwaps_;
-        grid_.rowState_.Exchange(Place1, Place2, withFlags_);
+        grid_.ExchangeSortRowOrder(Place1, Place2);
         std::swap(sources_[static_cast<size_t>(Place1)], sources_[static_cast<size_t>(Place2)]);
     }
 
@@ -613,7 +640,7 @@ private:
     const bool full_;
     const bool single_;
     const int cols_;
-    const bool withFlags_;
+    const bool withMarks_;
     std::vector<int> sources_;
     std::vector<std::unique_ptr<SortColumn>> columns_;
 };
@@ -677,12 +704,14 @@ public:
             grid_.TBaseGrid::SetColCount(cols_);
         grid_.TBaseGrid::SetRowCount(rows_);
         grid_.SetColWidths(cols_ - 1, lastWidth_);
-        if (keepColumn0_)
+        if (keepColumn0_) {
             for (int r = 0; r < rows_; ++r) {
                 grid_.StoreText(0, r, column0_[static_cast<size_t>(r)].first);
                 grid_.TStringGrid::SetObjects(0, r, column0_[static_cast<size_t>(r)].second);
-                grid_.ReownCell(0, r);
             }
+            // Column 0's objects are back in their rows.
+            grid_.CellsMoved(0, rows_ - 1);
+        }
         grid_.sortCurrentRow_ = -1;
         grid_.EndUpdate();
         if (current >= 0 && current < rows_ && grid_.Row() != current)

@@ -5,7 +5,10 @@
 // a time costs one move per item. Reading an item costs one comparison.
 // Whatever works on the whole list asks for Flat(), which closes the gap at
 // the end and hands the items as a plain vector.
+//
+// An index past the items stops a debug build where it is used.
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -14,8 +17,16 @@ template <typename T>
 class GapVector {
 public:
     std::size_t size() const { return items_.size() - gap_; }
-    T& operator[](std::size_t i) { return items_[i < at_ ? i : i + gap_]; }
-    const T& operator[](std::size_t i) const { return items_[i < at_ ? i : i + gap_]; }
+    T& operator[](std::size_t i)
+    {
+        assert(i < size());
+        return items_[i < at_ ? i : i + gap_];
+    }
+    const T& operator[](std::size_t i) const
+    {
+        assert(i < size());
+        return items_[i < at_ ? i : i + gap_];
+    }
 
     // The items in order with nothing in between; the vector may be changed
     // at will until the next Take or Put.
@@ -30,15 +41,18 @@ public:
     // Item i goes out of the list; those after it come one place nearer.
     T Take(std::size_t i)
     {
+        assert(i < size());
         MoveGap(i);
         T item = std::move(items_[at_ + gap_]);
         ++gap_;
         return item;
     }
 
-    // Item comes in as item i; those from i on go one place further.
+    // Item comes in as item i; those from i on go one place further. When
+    // the storage cannot grow, the list stays as it was.
     void Put(std::size_t i, T item)
     {
+        assert(i <= size());
         if (gap_ == 0)
             Widen();
         MoveGap(i);
@@ -65,29 +79,18 @@ private:
     }
 
     // A new gap, an eighth of the list, at the end: the items it costs to
-    // make are paid back by the puts it takes.
+    // make are paid back by the puts it takes. Called with no gap left, so
+    // the items fill the storage; it grows first, and only once it has
+    // grown does the gap stand at its end.
     void Widen()
     {
-        MoveGap(size());
-        gap_ = std::max<std::size_t>(16, items_.size() / 8);
-        items_.resize(items_.size() + gap_);
+        const std::size_t count = items_.size();
+        items_.resize(count + std::max<std::size_t>(16, count / 8));
+        at_ = count;
+        gap_ = items_.size() - count;
     }
 
     std::vector<T> items_;
     std::size_t at_ = 0;  // where the gap starts
     std::size_t gap_ = 0; // how many places it has
-};
-
-// The sizes of columns or rows as the geometry reads them, from either a
-// plain vector or a gap vector.
-class AxisSizes {
-public:
-    AxisSizes(const std::vector<int>& Sizes) : plain_(&Sizes) {}
-    AxisSizes(const GapVector<int>& Sizes) : gapped_(&Sizes) {}
-    std::size_t size() const { return plain_ ? plain_->size() : gapped_->size(); }
-    int operator[](std::size_t i) const { return plain_ ? (*plain_)[i] : (*gapped_)[i]; }
-
-private:
-    const std::vector<int>* plain_ = nullptr;
-    const GapVector<int>* gapped_ = nullptr;
 };

@@ -9,10 +9,12 @@
 #include <QScrollBar>
 
 #include <algorithm>
-#include <utility>
+#include <climits>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -37,7 +39,7 @@ void FollowDelete(int& index, int at, int count)
 
 } // namespace
 
-void CheckGridSize(int cols, int rows)
+void CheckGridSize(std::int64_t cols, std::int64_t rows)
 {
     if (cols > kMaxGridCols || rows > kMaxGridRows)
         throw EInvalidGridOperation("Grid too large for operation");
@@ -69,20 +71,48 @@ template <typename F>
 void TStringGrid::ForEachRowWithCells(F&& change)
 {
     ++cellsVersion_;
-    for (auto& row : cells_.Flat())
-        if (row)
-            change(*row);
+    for (auto& row : rows_.Flat())
+        if (row && !row->cells.empty())
+            change(row->cells);
+}
+
+template <typename F>
+void TStringGrid::ForAllRowsWithCells(F&& change)
+{
+    ForEachRowWithCells(change);
+    ForRowsOutside([&](TTakenRow& Row) {
+        if (Row.row_ && !Row.row_->cells.empty()) {
+            change(Row.row_->cells);
+            Row.row_->objects = ObjectsIn(&Row.row_->cells);
+        }
+    });
+}
+
+TStringGrid::RowRecord& TStringGrid::RecordFor(int ARow)
+{
+    RowPtr& record = rows_[static_cast<size_t>(ARow)];
+    if (!record) {
+        record = std::make_unique<RowRecord>();
+        record->height = defaultRowHeight_;
+    }
+    return *record;
+}
+
+int TStringGrid::RowHeightAt(int ARow) const
+{
+    const RowRecord* record = Record(ARow);
+    return record ? record->height : defaultRowHeight_;
 }
 
 void TStringGrid::DropObjects(int fromCol, int toCol, int fromRow, int toRow)
 {
     ++cellsVersion_;
     for (int r = fromRow; r < toRow; ++r) {
-        auto& row = cells_[static_cast<size_t>(r)];
-        if (!row)
+        RowRecord* row = Record(r);
+        if (!row || row->cells.empty())
             continue;
         for (int c = fromCol; c < toCol; ++c) {
-            Cell& cell = (*row)[static_cast<size_t>(c)];
+            Cell& cell = row->cells[static_cast<size_t>(c)];
             if (TObject* object = std::exchange(cell.object, nullptr)) {
                 CountObject(r, object, nullptr);
                 ObjectDropped(object);
@@ -96,23 +126,34 @@ void TStringGrid::ObjectDropped(TObject* Object)
     (void)Object;
 }
 
+void TStringGrid::CellsMoved(int FromRow, int ToRow)
+{
+    (void)FromRow;
+    (void)ToRow;
+}
+
+void TStringGrid::ForRowsOutside(const std::function<void(TTakenRow&)>& Visit)
+{
+    (void)Visit;
+}
+
 TStringGrid::Cell& TStringGrid::At(int ACol, int ARow)
 {
     CheckCell(ACol, ARow);
     ++cellsVersion_;
     // A row gets its cells when one of them is first written.
-    auto& row = cells_[static_cast<size_t>(ARow)];
-    if (!row)
-        row = std::make_unique<CellRow>(static_cast<size_t>(ColCount()));
-    return (*row)[static_cast<size_t>(ACol)];
+    CellRow& cells = RecordFor(ARow).cells;
+    if (cells.empty())
+        cells.resize(static_cast<size_t>(ColCount()));
+    return cells[static_cast<size_t>(ACol)];
 }
 
 const TStringGrid::Cell& TStringGrid::At(int ACol, int ARow) const
 {
     static const Cell empty;
     CheckCell(ACol, ARow);
-    const auto& row = cells_[static_cast<size_t>(ARow)];
-    return row ? (*row)[static_cast<size_t>(ACol)] : empty;
+    const RowRecord* row = Record(ARow);
+    return row && !row->cells.empty() ? row->cells[static_cast<size_t>(ACol)] : empty;
 }
 
 QString TStringGrid::GetCells(int ACol, int ARow) const
@@ -144,11 +185,16 @@ void TStringGrid::ExchangeStoredRows(int ARow1, int ARow2)
 {
     CheckCell(0, ARow1);
     CheckCell(0, ARow2);
+    if (ARow1 == ARow2)
+        return;
     // Rows are kept by pointer: the cells themselves do not move.
     ++cellsVersion_;
-    std::swap(cells_[static_cast<size_t>(ARow1)], cells_[static_cast<size_t>(ARow2)]);
-    if (objectsPut_)
-        std::swap(rowObjects_[static_cast<size_t>(ARow1)], rowObjects_[static_cast<size_t>(ARow2)]);
+    const bool heights = RowHeightAt(ARow1) != RowHeightAt(ARow2);
+    std::swap(rows_[static_cast<size_t>(ARow1)], rows_[static_cast<size_t>(ARow2)]);
+    CellsMoved(ARow1, ARow1);
+    CellsMoved(ARow2, ARow2);
+    if (heights)
+        Relayout();
 }
 
 void TStringGrid::ExchangeStoredCells(int ACol, int ARow1, int ARow2)
@@ -158,6 +204,8 @@ void TStringGrid::ExchangeStoredCells(int ACol, int ARow1, int ARow2)
     CountObject(ARow1, first.object, second.object);
     CountObject(ARow2, second.object, first.object);
     std::swap(first, second);
+    CellsMoved(ARow1, ARow1);
+    CellsMoved(ARow2, ARow2);
 }
 
 namespace {
@@ -176,23 +224,16 @@ void PermuteItems(int First, const std::vector<int>& Sources, Get&& Item)
 
 } // namespace
 
-void TStringGrid::PermuteStoredRows(int First, const std::vector<int>& Sources, bool WithHeights)
+void TStringGrid::PermuteStoredRows(int First, const std::vector<int>& Sources)
 {
     if (Sources.empty())
         return;
+    const int last = First + static_cast<int>(Sources.size()) - 1;
     CheckRange(First, static_cast<int>(Sources.size()), RowCount());
     ++cellsVersion_;
-    PermuteItems<std::unique_ptr<CellRow>>(First, Sources, [this](int r) -> auto& {
-        return cells_[static_cast<size_t>(r)];
-    });
-    if (objectsPut_)
-        PermuteItems<std::uint32_t>(First, Sources, [this](int r) -> auto& {
-            return rowObjects_[static_cast<size_t>(r)];
-        });
-    if (WithHeights) {
-        PermuteItems<int>(First, Sources, [this](int r) -> auto& { return rowHeights_[static_cast<size_t>(r)]; });
-        Relayout();
-    }
+    PermuteItems<RowPtr>(First, Sources, [this](int r) -> auto& { return rows_[static_cast<size_t>(r)]; });
+    CellsMoved(First, last);
+    Relayout();
 }
 
 void TStringGrid::PermuteStoredCells(int ACol, int First, const std::vector<int>& Sources)
@@ -207,12 +248,35 @@ void TStringGrid::PermuteStoredCells(int ACol, int First, const std::vector<int>
     PermuteItems<Cell>(First, Sources, [this, ACol](int r) -> auto& { return At(ACol, r); });
     for (int r = First; r < last; ++r)
         CountObject(r, nullptr, At(ACol, r).object);
+    CellsMoved(First, last - 1);
+}
+
+TStringGrid::TRowData* TStringGrid::RowData(int ARow) const
+{
+    CheckCell(0, ARow);
+    const RowRecord* record = Record(ARow);
+    return record ? record->data.get() : nullptr;
+}
+
+void TStringGrid::SetRowData(int ARow, std::unique_ptr<TRowData> Data)
+{
+    CheckCell(0, ARow);
+    if (Data || Record(ARow))
+        RecordFor(ARow).data = std::move(Data);
+}
+
+std::unique_ptr<TStringGrid::TRowData> TStringGrid::TakeRowData(int ARow)
+{
+    CheckCell(0, ARow);
+    RowRecord* record = Record(ARow);
+    return record ? std::move(record->data) : nullptr;
 }
 
 bool TStringGrid::RowHasObjects(int ARow) const
 {
     CheckCell(0, ARow);
-    return objectsPut_ && rowObjects_[static_cast<size_t>(ARow)] != 0;
+    const RowRecord* record = Record(ARow);
+    return record && record->objects != 0;
 }
 
 bool TStringGrid::HasObjects() const
@@ -220,21 +284,22 @@ bool TStringGrid::HasObjects() const
     return NextRowWithObjects(0) >= 0;
 }
 
-int TStringGrid::NextRowWithObjects(int ARow) const
+int TStringGrid::NextRowWithObjects(int ARow, int LastRow) const
 {
-    if (!objectsPut_ || ARow >= RowCount())
+    if (!objectsPut_)
         return -1;
-    for (int r = std::max(ARow, 0); r < RowCount(); ++r)
-        if (rowObjects_[static_cast<size_t>(r)] != 0)
+    const int last = std::min(LastRow, RowCount() - 1);
+    for (int r = std::max(ARow, 0); r <= last; ++r)
+        if (const RowRecord* record = Record(r); record && record->objects != 0)
             return r;
     return -1;
 }
 
 void TStringGrid::CountObject(int ARow, const TObject* Before, const TObject* After)
 {
-    if (!objectsPut_ || (Before != nullptr) == (After != nullptr))
+    if ((Before != nullptr) == (After != nullptr))
         return;
-    auto& count = rowObjects_[static_cast<size_t>(ARow)];
+    auto& count = RecordFor(ARow).objects;
     count = After ? count + 1 : count - 1;
 }
 
@@ -254,11 +319,7 @@ TObject* TStringGrid::Objects(int ACol, int ARow) const
 void TStringGrid::SetObjects(int ACol, int ARow, TObject* object)
 {
     Cell& cell = At(ACol, ARow);
-    if (!objectsPut_ && object) {
-        // The first object: no row holds one yet.
-        objectsPut_ = true;
-        rowObjects_.Flat().assign(cells_.size(), 0);
-    }
+    objectsPut_ = objectsPut_ || object;
     CountObject(ARow, cell.object, object);
     cell.object = object;
 }
@@ -305,7 +366,7 @@ void TStringGrid::RefreshEditorAt(int ACol, int ARow)
 void TStringGrid::Resize(int cols, int rows)
 {
     const int oldCols = static_cast<int>(colWidths_.size());
-    const int oldRows = static_cast<int>(rowHeights_.size());
+    const int oldRows = RowCount();
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
     CheckGridSize(cols, rows);
@@ -315,13 +376,15 @@ void TStringGrid::Resize(int cols, int rows)
         DropObjects(cols, oldCols, 0, std::min(rows, oldRows));
     colWidths_.resize(static_cast<size_t>(cols), defaultColWidth_);
     tabStops_.resize(static_cast<size_t>(cols), true);
-    rowHeights_.Flat().resize(static_cast<size_t>(rows), defaultRowHeight_);
     ++cellsVersion_;
-    cells_.Flat().resize(static_cast<size_t>(rows));
-    if (objectsPut_)
-        rowObjects_.Flat().resize(static_cast<size_t>(rows), 0);
+    rows_.Flat().resize(static_cast<size_t>(rows));
     if (cols != oldCols)
-        ForEachRowWithCells([&](CellRow& row) { row.resize(static_cast<size_t>(cols)); });
+        ForAllRowsWithCells([&](CellRow& row) {
+            for (size_t c = static_cast<size_t>(cols); c < row.size(); ++c)
+                if (TObject* object = std::exchange(row[c].object, nullptr))
+                    ObjectDropped(object);
+            row.resize(static_cast<size_t>(cols));
+        });
     ClampToCounts();
     if (oldCols != cols || oldRows != rows) {
         if (editorCell_.X >= cols || editorCell_.Y >= rows)
@@ -378,8 +441,10 @@ void TStringGrid::SetDefaultColWidth(int width)
 void TStringGrid::SetDefaultRowHeight(int height)
 {
     defaultRowHeight_ = std::max(height, 0);
-    auto& heights = rowHeights_.Flat();
-    std::fill(heights.begin(), heights.end(), defaultRowHeight_);
+    for (RowPtr& row : rows_.Flat())
+        if (row)
+            row->height = defaultRowHeight_;
+    heightsSet_ = false;
     Relayout();
 }
 
@@ -396,12 +461,18 @@ void TStringGrid::SetColWidths(int ACol, int width)
 
 int TStringGrid::RowHeights(int ARow) const
 {
-    return SizeAt(rowHeights_, ARow);
+    if (ARow < 0 || ARow >= RowCount())
+        throw EInvalidGridOperation();
+    return RowHeightAt(ARow);
 }
 
 void TStringGrid::SetRowHeights(int ARow, int height)
 {
-    SizeAt(rowHeights_, ARow) = std::max(height, 0);
+    if (ARow < 0 || ARow >= RowCount())
+        throw EInvalidGridOperation();
+    const int stored = std::max(height, 0);
+    RecordFor(ARow).height = stored;
+    heightsSet_ = heightsSet_ || stored != defaultRowHeight_;
     Relayout();
 }
 
@@ -532,7 +603,8 @@ void TStringGrid::MoveCols(int FromIndex, int Count, int ToIndex)
         return;
     MoveSpan(colWidths_, FromIndex, Count, ToIndex);
     MoveSpan(tabStops_, FromIndex, Count, ToIndex);
-    ForEachRowWithCells([&](CellRow& row) { MoveSpan(row, FromIndex, Count, ToIndex); });
+    ForAllRowsWithCells([&](CellRow& row) { MoveSpan(row, FromIndex, Count, ToIndex); });
+    CellsMoved(0, RowCount() - 1);
     current_.X = IndexAfterMove(current_.X, FromIndex, Count, ToIndex);
     anchor_.X = IndexAfterMove(anchor_.X, FromIndex, Count, ToIndex);
     ColumnMoved(FromIndex, ToIndex);
@@ -547,11 +619,9 @@ void TStringGrid::MoveRows(int FromIndex, int Count, int ToIndex)
     CheckRange(ToIndex, Count, RowCount());
     if (FromIndex == ToIndex || Count == 0)
         return;
-    MoveSpan(rowHeights_.Flat(), FromIndex, Count, ToIndex);
     ++cellsVersion_;
-    MoveSpan(cells_.Flat(), FromIndex, Count, ToIndex);
-    if (objectsPut_)
-        MoveSpan(rowObjects_.Flat(), FromIndex, Count, ToIndex);
+    MoveSpan(rows_.Flat(), FromIndex, Count, ToIndex);
+    CellsMoved(std::min(FromIndex, ToIndex), std::max(FromIndex, ToIndex) + Count - 1);
     current_.Y = IndexAfterMove(current_.Y, FromIndex, Count, ToIndex);
     anchor_.Y = IndexAfterMove(anchor_.Y, FromIndex, Count, ToIndex);
     RowMoved(FromIndex, ToIndex);
@@ -565,11 +635,13 @@ void TStringGrid::InsertCols(int Index, int Count)
     CheckRange(Index, 0, ColCount());
     if (Count <= 0)
         return;
+    CheckGridSize(std::int64_t{ColCount()} + Count, RowCount());
     const int oldCols = ColCount();
     const auto at = static_cast<std::ptrdiff_t>(Index);
     colWidths_.insert(colWidths_.begin() + at, static_cast<size_t>(Count), defaultColWidth_);
     tabStops_.insert(tabStops_.begin() + at, static_cast<size_t>(Count), true);
-    ForEachRowWithCells([&](CellRow& row) { row.insert(row.begin() + at, static_cast<size_t>(Count), Cell{}); });
+    ForAllRowsWithCells([&](CellRow& row) { row.insert(row.begin() + at, static_cast<size_t>(Count), Cell{}); });
+    CellsMoved(0, RowCount() - 1);
     current_.X = IndexAfterInsert(current_.X, Index, Count);
     anchor_.X = IndexAfterInsert(anchor_.X, Index, Count);
     AfterRangeChange(oldCols, RowCount());
@@ -580,17 +652,14 @@ void TStringGrid::InsertRows(int Index, int Count)
     CheckRange(Index, 0, RowCount());
     if (Count <= 0)
         return;
+    CheckGridSize(ColCount(), std::int64_t{RowCount()} + Count);
     const int oldRows = RowCount();
     ++cellsVersion_;
     // The rows come in at the storage's gap, brought to Index: the rows
     // after it are not moved one by one for each row that comes in.
-    for (int i = 0; i < Count; ++i) {
-        const auto at = static_cast<size_t>(Index + i);
-        rowHeights_.Put(at, defaultRowHeight_);
-        cells_.Put(at, nullptr);
-        if (objectsPut_)
-            rowObjects_.Put(at, 0);
-    }
+    for (int i = 0; i < Count; ++i)
+        rows_.Put(static_cast<size_t>(Index + i), nullptr);
+    CellsMoved(Index, INT_MAX);
     current_.Y = IndexAfterInsert(current_.Y, Index, Count);
     anchor_.Y = IndexAfterInsert(anchor_.Y, Index, Count);
     AfterRangeChange(ColCount(), oldRows);
@@ -609,7 +678,16 @@ void TStringGrid::DeleteCols(int Index, int Count)
     const auto to = from + Count;
     colWidths_.erase(colWidths_.begin() + from, colWidths_.begin() + to);
     tabStops_.erase(tabStops_.begin() + from, tabStops_.begin() + to);
-    ForEachRowWithCells([&](CellRow& row) { row.erase(row.begin() + from, row.begin() + to); });
+    // The grid's rows dropped their objects of the columns above; the rows
+    // kept outside drop theirs here.
+    ForAllRowsWithCells([&](CellRow& row) {
+        for (auto c = from; c < to && c < static_cast<std::ptrdiff_t>(row.size()); ++c)
+            if (TObject* object = std::exchange(row[static_cast<size_t>(c)].object, nullptr))
+                ObjectDropped(object);
+        row.erase(row.begin() + std::min(from, static_cast<std::ptrdiff_t>(row.size())),
+                  row.begin() + std::min(to, static_cast<std::ptrdiff_t>(row.size())));
+    });
+    CellsMoved(0, RowCount() - 1);
     FollowDelete(current_.X, Index, Count);
     FollowDelete(anchor_.X, Index, Count);
     AfterRangeChange(oldCols, RowCount());
@@ -625,13 +703,9 @@ void TStringGrid::DeleteRows(int Index, int Count)
     DropObjects(0, ColCount(), Index, Index + Count);
     ++cellsVersion_;
     // The rows go out at the storage's gap, brought to Index.
-    for (int i = 0; i < Count; ++i) {
-        const auto at = static_cast<size_t>(Index);
-        rowHeights_.Take(at);
-        cells_.Take(at);
-        if (objectsPut_)
-            rowObjects_.Take(at);
-    }
+    for (int i = 0; i < Count; ++i)
+        rows_.Take(static_cast<size_t>(Index));
+    CellsMoved(Index, INT_MAX);
     FollowDelete(current_.Y, Index, Count);
     FollowDelete(anchor_.Y, Index, Count);
     AfterRangeChange(ColCount(), oldRows);
@@ -666,7 +740,8 @@ void TStringGrid::ClampToCounts()
 
 void TStringGrid::CheckRange(int index, int count, int size) const
 {
-    if (index < 0 || count < 0 || index + count > size)
+    // In 64 bits: a count near the largest int does not wrap round.
+    if (index < 0 || count < 0 || std::int64_t{index} + count > size)
         throw EInvalidGridOperation();
 }
 
@@ -696,16 +771,16 @@ void TStringGrid::RowMoved(int FromIndex, int ToIndex)
 
 QString TStringGrid::TTakenRow::Text(int ACol) const
 {
-    if (!cells_ || ACol < 0 || ACol >= static_cast<int>(cells_->size()))
+    if (!row_ || ACol < 0 || ACol >= static_cast<int>(row_->cells.size()))
         return {};
-    return (*cells_)[static_cast<size_t>(ACol)].text;
+    return row_->cells[static_cast<size_t>(ACol)].text;
 }
 
 TObject* TStringGrid::TTakenRow::Object(int ACol) const
 {
-    if (!cells_ || ACol < 0 || ACol >= static_cast<int>(cells_->size()))
+    if (!row_ || ACol < 0 || ACol >= static_cast<int>(row_->cells.size()))
         return nullptr;
-    return (*cells_)[static_cast<size_t>(ACol)].object;
+    return row_->cells[static_cast<size_t>(ACol)].object;
 }
 
 std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>& Rows)
@@ -725,11 +800,10 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
     // after the last stay where they are.
     for (size_t i = 0; i < count; ++i) {
         const auto r = static_cast<size_t>(Rows[i]) - i;
-        taken[i].cells_ = cells_.Take(r);
-        taken[i].height_ = rowHeights_.Take(r);
-        if (objectsPut_)
-            rowObjects_.Take(r);
+        taken[i].height_ = RowHeightAt(static_cast<int>(r));
+        taken[i].row_ = rows_.Take(r);
     }
+    CellsMoved(Rows.front(), INT_MAX);
     // An index moves up by the rows taken before it; a taken row's index
     // goes to the row after it, as on a delete.
     auto follow = [&](int& index) {
@@ -747,12 +821,14 @@ std::vector<TStringGrid::TTakenRow> TStringGrid::TakeRows(const std::vector<int>
 // beyond it go (their objects dropped), missing ones come in empty.
 void TStringGrid::FitColumns(TTakenRow& Row, size_t Cols)
 {
-    if (!Row.cells_)
+    if (!Row.row_ || Row.row_->cells.empty())
         return;
-    for (size_t c = Cols; c < Row.cells_->size(); ++c)
-        if (TObject* object = std::exchange((*Row.cells_)[c].object, nullptr))
+    CellRow& cells = Row.row_->cells;
+    for (size_t c = Cols; c < cells.size(); ++c)
+        if (TObject* object = std::exchange(cells[c].object, nullptr))
             ObjectDropped(object);
-    Row.cells_->resize(Cols);
+    cells.resize(Cols);
+    Row.row_->objects = ObjectsIn(&cells);
 }
 
 void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& Rows)
@@ -760,10 +836,10 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
     if (At.size() != Rows.size())
         throw EInvalidGridOperation();
     ++cellsVersion_;
-    const size_t total = cells_.size() + Rows.size();
+    const size_t total = rows_.size() + Rows.size();
     for (size_t i = 0; i < At.size(); ++i)
         if (At[i] < 0 || static_cast<size_t>(At[i]) >= total || (i > 0 && At[i] <= At[i - 1])
-            || static_cast<size_t>(At[i]) > cells_.size() + i)
+            || static_cast<size_t>(At[i]) > rows_.size() + i)
             throw EInvalidGridOperation();
     if (Rows.empty())
         return;
@@ -774,12 +850,17 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
     for (size_t i = 0; i < Rows.size(); ++i) {
         TTakenRow& row = Rows[i];
         FitColumns(row, cols);
-        const auto r = static_cast<size_t>(At[i]);
-        rowHeights_.Put(r, row.height_);
-        if (objectsPut_)
-            rowObjects_.Put(r, ObjectsIn(row.cells_.get()));
-        cells_.Put(r, std::move(row.cells_));
+        // A row taken with nothing but another height than the default
+        // keeps it.
+        if (!row.row_ && row.height_ >= 0 && row.height_ != defaultRowHeight_) {
+            row.row_ = std::make_unique<RowRecord>();
+            row.row_->height = row.height_;
+        }
+        heightsSet_ = heightsSet_ || (row.row_ && row.row_->height != defaultRowHeight_);
+        objectsPut_ = objectsPut_ || (row.row_ && row.row_->objects != 0);
+        rows_.Put(static_cast<size_t>(At[i]), std::move(row.row_));
     }
+    CellsMoved(At.front(), INT_MAX);
     // An index moves down by the rows put in at or before where it lands.
     auto follow = [&](int& index) {
         for (int at : At) {
@@ -797,9 +878,10 @@ void TStringGrid::PutRows(const std::vector<int>& At, std::vector<TTakenRow>&& R
 
 void TStringGrid::DropRow(TTakenRow& Row)
 {
-    if (Row.cells_)
-        for (Cell& cell : *Row.cells_)
+    if (Row.row_)
+        for (Cell& cell : Row.row_->cells)
             if (TObject* object = std::exchange(cell.object, nullptr))
                 ObjectDropped(object);
-    Row.cells_.reset();
+    Row.row_.reset();
+    Row.height_ = -1;
 }

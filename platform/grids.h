@@ -23,7 +23,9 @@
 
 #include <QAbstractScrollArea>
 
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -92,7 +94,9 @@ inline constexpr int kMaxGridRows = 1 << 24;
 // The most cells an operation that grows the grid from outside data (a
 // paste, a loaded stream) may ask for.
 inline constexpr std::int64_t kMaxGridCells = std::int64_t{1} << 24;
-void CheckGridSize(int cols, int rows);
+// The counts a change would leave, in 64 bits: a count grown past the
+// largest int is refused, not wrapped round.
+void CheckGridSize(std::int64_t cols, std::int64_t rows);
 
 class TStringGrid;
 
@@ -123,10 +127,37 @@ private:
 
 class TStringGrid : public QAbstractScrollArea, public TControl {
     Q_OBJECT
+public:
+    // What a derived grid keeps for a row beside its cells (marks, flags):
+    // it lives in the row's record and goes wherever the row goes.
+    class TRowData {
+    public:
+        virtual ~TRowData() = default;
+    };
+
+private:
     struct Cell {
         QString text;
         TObject* object = nullptr;
     };
+    using CellRow = std::vector<Cell>;
+    // Everything the grid keeps for one row, in one record that every change
+    // of the rows moves whole (inserted, deleted, moved, exchanged, taken out
+    // and put back): a new fact of a row is a new field here, and no change
+    // of the rows can leave it behind.
+    struct RowRecord {
+        // Empty until a cell of the row is written; then ColCount cells.
+        CellRow cells;
+        // The derived grid's, null until it keeps something for the row.
+        std::unique_ptr<TRowData> data;
+        int height = 0;
+        // How many of the row's cells hold an object.
+        std::uint32_t objects = 0;
+    };
+    // A row is kept by pointer, so that inserting, deleting and moving rows
+    // shifts one word per row; a row that holds nothing and has the default
+    // height has no record (null).
+    using RowPtr = std::unique_ptr<RowRecord>;
 
 public:
     explicit TStringGrid(QWidget* parent = nullptr);
@@ -160,7 +191,7 @@ public:
     // lowers those too; the current cell stays inside.
     int ColCount() const { return static_cast<int>(colWidths_.size()); }
     void SetColCount(int count);
-    int RowCount() const { return static_cast<int>(rowHeights_.size()); }
+    int RowCount() const { return static_cast<int>(rows_.size()); }
     void SetRowCount(int count);
     int FixedCols() const { return fixedCols_; }
     void SetFixedCols(int count);
@@ -230,7 +261,10 @@ public:
     // hundred thousand rows takes a thousand at once in linear time. A
     // moved range lands with its first index at ToIndex; the current cell
     // and the selection follow their cells. Deleting keeps at least one
-    // column and one row; inserted ones are empty, of the default size.
+    // column and one row; inserted ones are empty, of the default size,
+    // and more than the largest grid holds are refused before any memory
+    // is taken ("Grid too large for operation"). A range that does not lie
+    // inside the grid raises EInvalidGridOperation.
     // A derived grid may map the indices (the user's moves come here).
     virtual void MoveColumn(int fromIndex, int toIndex);
     virtual void MoveRow(int fromIndex, int toIndex);
@@ -243,10 +277,10 @@ public:
     void DeleteColumn(int ACol);
     void DeleteRow(int ARow);
 
-    // A row taken out of the grid whole: its cells' texts and objects and
-    // its height, kept outside the grid until it is put back. The grid
-    // drops nothing of it; whoever keeps it puts it back with PutRows or
-    // gives it to DropRow.
+    // A row taken out of the grid whole, its record as it was: its cells'
+    // texts and objects, its height and the derived grid's data, kept
+    // outside the grid until it is put back. The grid drops nothing of it;
+    // whoever keeps it puts it back with PutRows or gives it to DropRow.
     class TTakenRow {
     public:
         TTakenRow() = default;
@@ -255,11 +289,13 @@ public:
         QString Text(int ACol) const;
         TObject* Object(int ACol) const;
         int Height() const { return height_; }
+        TRowData* Data() const { return row_ ? row_->data.get() : nullptr; }
 
     private:
         friend class TStringGrid;
-        std::unique_ptr<std::vector<Cell>> cells_;
-        int height_ = 0;
+        RowPtr row_;
+        // The row's height when it was taken (-1: the grid's default).
+        int height_ = -1;
     };
     // Takes the rows Rows (ascending, distinct) out of the grid in one pass
     // over the grid, however many and however scattered they are; the rows
@@ -324,7 +360,8 @@ protected:
         CheckCell(FromCol, ARow);
         CheckCell(ToCol, ARow);
         static const QString empty;
-        const CellRow* row = cells_[static_cast<size_t>(ARow)].get();
+        const RowRecord* record = rows_[static_cast<size_t>(ARow)].get();
+        const CellRow* row = record && !record->cells.empty() ? &record->cells : nullptr;
         for (int c = FromCol; c <= ToCol; ++c) {
             if (row)
                 Visit(c, (*row)[static_cast<size_t>(c)].text, (*row)[static_cast<size_t>(c)].object);
@@ -332,26 +369,40 @@ protected:
                 Visit(c, empty, static_cast<TObject*>(nullptr));
         }
     }
-    // Two rows' stored cells (texts and objects) change places as they
-    // are, without repaint; sizes and everything else of the rows stay.
-    // The same for one column's two cells.
+    // Two rows change places whole (cells, height, data), without repaint.
+    // One column's two cells change places as they are; the rows stay.
     void ExchangeStoredRows(int ARow1, int ARow2);
     void ExchangeStoredCells(int ACol, int ARow1, int ARow2);
-    // Row First + k takes the stored cells of row Sources[k] (Sources holds
-    // First .. First + size - 1 in some order), with its height when
-    // WithHeights: a new order of rows in one pass, without repaint. The
-    // same for one column's cells.
-    void PermuteStoredRows(int First, const std::vector<int>& Sources, bool WithHeights);
+    // Row First + k becomes the row that was Sources[k] (Sources holds
+    // First .. First + size - 1 in some order), whole: a new order of rows
+    // in one pass, without repaint. The same for one column's cells.
+    void PermuteStoredRows(int First, const std::vector<int>& Sources);
     void PermuteStoredCells(int ACol, int First, const std::vector<int>& Sources);
+    // The derived grid's data of a row (null while it keeps none); set, it
+    // goes with the row. ForEachRowData visits every row that has some.
+    TRowData* RowData(int ARow) const;
+    void SetRowData(int ARow, std::unique_ptr<TRowData> Data);
+    std::unique_ptr<TRowData> TakeRowData(int ARow);
+    template <typename F>
+    void ForEachRowData(F&& Visit) const
+    {
+        for (size_t r = 0; r < rows_.size(); ++r)
+            if (const RowRecord* record = rows_[r].get(); record && record->data)
+                Visit(static_cast<int>(r), *record->data);
+    }
     // Whether any cell of the row (of the grid) holds an object.
     bool RowHasObjects(int ARow) const;
     bool HasObjects() const;
-    // The first row from ARow on whose cells hold an object, or -1: a pass
-    // over the rows with objects skips the others without reading them.
-    int NextRowWithObjects(int ARow) const;
+    // The first row from ARow to LastRow whose cells hold an object, or -1:
+    // a pass over the rows with objects skips the others without reading
+    // their cells.
+    int NextRowWithObjects(int ARow, int LastRow = INT_MAX) const;
     // False while no object was ever put into a cell: the grid has none,
     // and what follows objects around may be passed over.
     bool MayHoldObjects() const { return objectsPut_; }
+    // False while every row has the default height: what keeps the heights
+    // in their places through a move of rows may pass them over.
+    bool RowsMayDifferInHeight() const { return heightsSet_; }
     // Moves on whenever a cell may have been written or rows and columns
     // changed: what was read from the cells while it stays is still so.
     std::uint64_t CellsVersion() const { return cellsVersion_; }
@@ -388,6 +439,16 @@ protected:
     // goes, once per non-empty slot. The string grid owns nothing, so it
     // does nothing; a derived grid that owns what it keeps there frees it.
     virtual void ObjectDropped(TObject* Object);
+    // The cells of rows FromRow..ToRow (as the rows stand now; ToRow may lie
+    // past the last row) may stand at other places than before: rows came
+    // in, went out, moved or changed places, or columns did. Every such
+    // change of the storage says so once it is done, before anything else
+    // runs; a derived grid whose objects know their cell learns it here.
+    virtual void CellsMoved(int FromRow, int ToRow);
+    // The rows a derived grid keeps outside the grid to put back later
+    // (taken rows): every change of the columns reaches them as it reaches
+    // the rows in the grid. The string grid keeps none.
+    virtual void ForRowsOutside(const std::function<void(TTakenRow&)>& Visit);
     // Sets both scroll bars from the top-left cell (range, page and
     // position, the value being the first scrolled row or column); called
     // after every change of counts, sizes or scrolling. A derived grid with
@@ -440,6 +501,34 @@ protected:
 private:
     enum class Drag { None, Select, SizeCol, SizeRow, MoveCol, MoveRow };
 
+    // The rows' heights as the geometry and the painting read them, from
+    // the rows' records.
+    class RowHeightsView {
+    public:
+        RowHeightsView(const GapVector<RowPtr>& Rows, const int& Default) : rows_(Rows), default_(Default) {}
+        std::size_t size() const { return rows_.size(); }
+        int operator[](std::size_t i) const
+        {
+            const RowRecord* record = rows_[i].get();
+            return record ? record->height : default_;
+        }
+
+    private:
+        const GapVector<RowPtr>& rows_;
+        const int& default_;
+    };
+    // The sizes of columns or rows as the geometry reads them.
+    class AxisSizes {
+    public:
+        AxisSizes(const std::vector<int>& Widths) : widths_(&Widths) {}
+        AxisSizes(const RowHeightsView& Heights) : heights_(&Heights) {}
+        std::size_t size() const { return widths_ ? widths_->size() : heights_->size(); }
+        int operator[](std::size_t i) const { return widths_ ? (*widths_)[i] : (*heights_)[i]; }
+
+    private:
+        const std::vector<int>* widths_ = nullptr;
+        const RowHeightsView* heights_ = nullptr;
+    };
     // The columns or the rows, for the geometry both share: their sizes, how
     // many are fixed, the first scrolled one in view, the line after each,
     // and the client extent they are shown in.
@@ -511,27 +600,32 @@ private:
     int HitRowEdge(int y) const;
     void DrawAllCells(const QRect& area);
     void FitColumns(TTakenRow& Row, size_t Cols);
+    // Runs a change of every row's cells in the grid and outside it (a
+    // change of the columns).
+    template <typename F>
+    void ForAllRowsWithCells(F&& change);
+    // A row's record, null while it has none; and its record, made (of
+    // the default height, holding nothing) when missing.
+    RowRecord* Record(int ARow) const { return rows_[static_cast<size_t>(ARow)].get(); }
+    RowRecord& RecordFor(int ARow);
+    int RowHeightAt(int ARow) const;
 
-    // [row][col]; a row is kept by pointer, so that inserting, deleting and
-    // moving rows shifts one word per row, and is null until a cell of it is
-    // written.
-    using CellRow = std::vector<Cell>;
-    GapVector<std::unique_ptr<CellRow>> cells_;
+    // The rows, kept with a gap where the last row came in or went out.
+    GapVector<RowPtr> rows_;
     std::uint64_t cellsVersion_ = 0;
+    // False until an object is first put into a cell.
     bool objectsPut_ = false;
-    // Objects held by each row's cells, beside cells_ row for row from the
-    // first object put on (empty before: a grid that never held an object
-    // keeps nothing in step). Every change of the rows changes it alike.
-    GapVector<std::uint32_t> rowObjects_;
+    // False until a row gets another height than the default.
+    bool heightsSet_ = false;
     void CountObject(int ARow, const TObject* Before, const TObject* After);
     static std::uint32_t ObjectsIn(const CellRow* Row);
     std::vector<int> colWidths_;
-    GapVector<int> rowHeights_;
     std::vector<bool> tabStops_;
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     int defaultColWidth_ = 64;
     int defaultRowHeight_ = 24;
+    RowHeightsView rowHeights_{rows_, defaultRowHeight_};
     int gridLineWidth_ = 1;
     TGridOptions options_ = kDefaultGridOptions;
     TScrollStyle scrollBars_ = ssBoth;

@@ -190,15 +190,18 @@ TEST_F(MergeModel, SettingAGraphicOnAnEmptyCellKeepsItEmpty)
 
 // ---- ownership of the properties objects
 
+// Counts its end under the cell it was made for (its owner follows the
+// cell it stands in).
 class CountedProps : public TCellProperties {
 public:
     CountedProps(TBaseGrid* g, int c, int r, std::map<std::pair<int, int>, int>& freed)
-        : TCellProperties(g, c, r), freed_(freed)
+        : TCellProperties(g, c, r), made_{c, r}, freed_(freed)
     {
     }
-    ~CountedProps() override { ++freed_[{OwnerCol, OwnerRow}]; }
+    ~CountedProps() override { ++freed_[made_]; }
 
 private:
+    const std::pair<int, int> made_;
     std::map<std::pair<int, int>, int>& freed_;
 };
 

@@ -3,6 +3,7 @@
 #include "grid/gridfilter.h"
 
 #include "platform/forms.h"
+#include "platform/spans.h"
 #include "tests/support/input.h"
 
 #include <QDir>
@@ -11,7 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <ostream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -222,13 +229,26 @@ TEST(GridHiddenRows, UnhidingARangeWhoseFirstRowIsShownDoesNothing)
     EXPECT_EQ(Column(grid, 1), Labels({0, 1, 2, 4, 6, 7}));
 }
 
-// The rows one call at a time, in a mixed order, against a list of which
-// real rows are hidden: after every call the grid shows the rows the list
-// leaves, in order, each with its own cells (every fifth row has a coloured
-// cell, which travels with it), and both mappings agree with the list.
-class HiddenRowsModel {
+// The rows one call at a time, in a mixed order, against a plain model of
+// the rows: which real rows are hidden, which row (by its label) stands at
+// each real index, and each row's marks (its selection flag and its
+// selected cells). Hidden rows keep their real index; a sort, a move or an
+// exchange puts the shown rows in a new order among the shown places.
+// After every step the grid shows the rows the model leaves, in order, each
+// with its own cells (every fifth row has a coloured cell, which travels
+// with it and knows where it stands) and its own marks, and both mappings
+// agree with the model.
+class RowsModel {
 public:
-    explicit HiddenRowsModel(int Rows) : hidden_(static_cast<size_t>(Rows), false) {}
+    struct Marks {
+        bool flag = false;
+        std::set<int> cols;
+    };
+
+    explicit RowsModel(int Rows) : hidden_(static_cast<size_t>(Rows), false), labels_(static_cast<size_t>(Rows))
+    {
+        std::iota(labels_.begin(), labels_.end(), 0);
+    }
 
     // As HideRows: nothing when First is hidden; at least one row stays.
     void Hide(int First, int Last, int RowCount)
@@ -251,6 +271,15 @@ public:
             hidden_[static_cast<size_t>(r)] = false;
     }
     void ShowAll() { hidden_.assign(hidden_.size(), false); }
+    // The shown rows whose label Keep refuses are hidden at once, from
+    // display row First on (a filter).
+    void HideUnless(int First, const std::function<bool(int)>& Keep)
+    {
+        const std::vector<int> shown = Shown();
+        for (size_t d = static_cast<size_t>(First); d < shown.size(); ++d)
+            if (!Keep(labels_[static_cast<size_t>(shown[d])]))
+                hidden_[static_cast<size_t>(shown[d])] = true;
+    }
     bool Hidden(int Row) const { return hidden_[static_cast<size_t>(Row)]; }
     std::vector<int> Shown() const
     {
@@ -260,19 +289,58 @@ public:
                 rows.push_back(static_cast<int>(r));
         return rows;
     }
+    // The label of the row at a real index.
+    int LabelAt(int Real) const { return labels_[static_cast<size_t>(Real)]; }
+    int LabelShown(int Display) const { return LabelAt(Shown()[static_cast<size_t>(Display)]); }
+    Marks& MarksOf(int Label) { return marks_[Label]; }
+
+    // The shown rows take a new order: display row d gets the row shown at
+    // From[d]. Marks follow their rows, or stay where they were shown.
+    void Reorder(const std::vector<int>& From, bool MarksFollow)
+    {
+        const std::vector<int> shown = Shown();
+        std::vector<int> before;
+        for (int real : shown)
+            before.push_back(labels_[static_cast<size_t>(real)]);
+        std::vector<Marks> placed;
+        for (int label : before)
+            placed.push_back(marks_[label]);
+        for (size_t d = 0; d < shown.size(); ++d)
+            labels_[static_cast<size_t>(shown[d])] = before[static_cast<size_t>(From[d])];
+        if (!MarksFollow)
+            for (size_t d = 0; d < shown.size(); ++d)
+                marks_[labels_[static_cast<size_t>(shown[d])]] = placed[d];
+    }
 
 private:
     std::vector<bool> hidden_;
+    std::vector<int> labels_;
+    std::map<int, Marks> marks_;
 };
 
-TEST(GridHiddenRows, OneRowACallInAnyOrderKeepsTheRowsTheirOrderAndTheirCells)
+TEST(GridHiddenRows, RandomStepsKeepEachRowItsPlaceCellsMarksAndOwners)
 {
     constexpr int kRows = 300;
+    constexpr int kCols = 5;
     TExtStringGrid grid;
     FillLabels(grid, kRows);
+    grid.SetColCount(kCols);
+    // Column 3 holds a key no two rows share, column 4 a class to filter by.
+    std::vector<int> keys(kRows);
+    std::iota(keys.begin(), keys.end(), 0);
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(11));
+    const QStringList classes{"a", "b", "c"};
+    for (int r = 0; r < kRows; ++r) {
+        grid.SetCells(3, r, QStringLiteral("k%1").arg(keys[static_cast<size_t>(r)], 3, 10, QLatin1Char('0')));
+        grid.SetCells(4, r, classes[r % 3]);
+    }
     for (int r = 0; r < kRows; r += 5)
         grid.GetCellProperties(2, r)->SetBrushColor(clRed);
-    HiddenRowsModel model(kRows);
+    TFilterData& filter = grid.Filter()->Add();
+    filter.Column = 4;
+    grid.SortSettings()->SetColumn(3);
+    grid.SortSettings()->SetAutoFormat(false);
+    RowsModel model(kRows);
     std::mt19937 random(47);
     auto any = [&](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
     auto check = [&](int step) {
@@ -281,30 +349,126 @@ TEST(GridHiddenRows, OneRowACallInAnyOrderKeepsTheRowsTheirOrderAndTheirCells)
         ASSERT_EQ(grid.NumHiddenRows(), kRows - static_cast<int>(shown.size())) << step;
         for (int d = 0; d < grid.RowCount(); ++d) {
             const int real = shown[static_cast<size_t>(d)];
-            ASSERT_EQ(grid.Cells(1, d), Label(real)) << step << " row " << d;
-            ASSERT_EQ(grid.HasCellProperties(2, d), real % 5 == 0) << step << " row " << d;
+            const int label = model.LabelAt(real);
+            ASSERT_EQ(grid.Cells(1, d), Label(label)) << step << " row " << d;
             ASSERT_EQ(grid.RealRowIndex(d), real) << step;
             ASSERT_EQ(grid.DisplayRowIndex(real), d) << step;
+            ASSERT_EQ(grid.HasCellProperties(2, d), label % 5 == 0) << step << " row " << d;
+            if (label % 5 == 0) {
+                const TCellProperties* props = grid.GetCellProperties(2, d);
+                ASSERT_EQ(props->BrushColor(), clRed) << step << " row " << d;
+                ASSERT_EQ(props->OwnerRow, d) << step << " row " << d;
+                ASSERT_EQ(props->OwnerCol, 2) << step << " row " << d;
+            }
+            const RowsModel::Marks& marks = model.MarksOf(label);
+            ASSERT_EQ(grid.RowSelect(d), marks.flag) << step << " row " << d;
+            for (int c = 0; c < kCols; ++c)
+                ASSERT_EQ(grid.CellSelected(c, d), marks.cols.count(c) == 1) << step << " cell " << c << "," << d;
         }
         for (int r = 0; r < kRows; ++r)
             ASSERT_EQ(grid.IsHiddenRow(r), model.Hidden(r)) << step << " row " << r;
     };
+    // The marks follow a sort or an exchange only when the rows carry them.
+    auto marksFollow = [&] { return grid.MouseActions()->DisjunctRowSelect && grid.Navigation()->MoveRowOnSort; };
     for (int step = 0; step < 3000; ++step) {
         const int row = any(kRows);
-        // Mostly one row a call, hiding and showing alike, now and then a
-        // short run, forwards through the rows or anywhere.
-        const int last = any(10) == 0 ? std::min(row + any(4), kRows - 1) : row;
-        if (any(2) == 0) {
-            model.Hide(row, last, grid.RowCount());
-            grid.HideRows(row, last);
-        } else {
-            model.Show(row, last);
-            grid.UnHideRows(row, last);
+        const int shown = grid.RowCount();
+        switch (any(24)) {
+        case 0:
+        case 1: {
+            const int d = any(shown);
+            const bool on = any(2) == 0;
+            grid.SetRowSelect(d, on);
+            model.MarksOf(model.LabelShown(d)).flag = on;
+            break;
         }
-        if (step % 50 == 0 || step > 2950)
-            check(step);
+        case 2:
+        case 3: {
+            const int c = any(kCols);
+            const int d = any(shown);
+            const bool on = any(3) != 0;
+            grid.SetCellSelected(c, d, on);
+            auto& cols = model.MarksOf(model.LabelShown(d)).cols;
+            on ? (void)cols.insert(c) : (void)cols.erase(c);
+            break;
+        }
+        case 4: {
+            grid.MouseActions()->DisjunctRowSelect = any(2) == 0;
+            grid.Navigation()->MoveRowOnSort = any(2) == 0;
+            const bool up = any(2) == 0;
+            grid.SortSettings()->SetDirection(up ? sdAscending : sdDescending);
+            grid.SortRows();
+            std::vector<int> from(static_cast<size_t>(shown));
+            std::iota(from.begin(), from.end(), 0);
+            std::vector<int> shownKeys;
+            for (int real : model.Shown())
+                shownKeys.push_back(keys[static_cast<size_t>(model.LabelAt(real))]);
+            auto key = [&](int d) { return shownKeys[static_cast<size_t>(d)]; };
+            std::sort(from.begin() + grid.FixedRows(), from.end(),
+                      [&](int a, int b) { return up ? key(a) < key(b) : key(a) > key(b); });
+            model.Reorder(from, marksFollow());
+            break;
+        }
+        case 5: {
+            if (grid.FilterActive()) {
+                grid.SetFilterActive(false);
+                model.ShowAll();
+                break;
+            }
+            // A class some normal row shows, so that the filter never
+            // leaves the fixed rows alone.
+            const int d = grid.FixedRows() + any(std::max(shown - grid.FixedRows(), 1));
+            if (d >= shown)
+                break;
+            const int kind = model.LabelShown(d) % 3;
+            filter.Condition = classes[kind];
+            grid.SetFilterActive(true);
+            model.HideUnless(grid.FixedRows(), [&](int label) { return label % 3 == kind; });
+            break;
+        }
+        case 6: {
+            const int count = 1 + any(3);
+            if (count > shown)
+                break;
+            const int from = any(shown - count + 1);
+            const int to = any(shown - count + 1);
+            grid.MoveRows(from, count, to);
+            std::vector<int> moved(static_cast<size_t>(shown));
+            for (int d = 0; d < shown; ++d)
+                moved[static_cast<size_t>(IndexAfterMove(d, from, count, to))] = d;
+            model.Reorder(moved, true);
+            break;
+        }
+        case 7: {
+            const int first = any(shown);
+            const int second = any(shown);
+            grid.ExchangeRows(first, second);
+            std::vector<int> from(static_cast<size_t>(shown));
+            std::iota(from.begin(), from.end(), 0);
+            std::swap(from[static_cast<size_t>(first)], from[static_cast<size_t>(second)]);
+            model.Reorder(from, marksFollow());
+            break;
+        }
+        default: {
+            // Mostly one row a call, hiding and showing alike, now and then
+            // a short run, forwards through the rows or anywhere.
+            const int last = any(10) == 0 ? std::min(row + any(4), kRows - 1) : row;
+            if (any(2) == 0) {
+                model.Hide(row, last, grid.RowCount());
+                grid.HideRows(row, last);
+            } else {
+                model.Show(row, last);
+                grid.UnHideRows(row, last);
+            }
+            break;
+        }
+        }
+        check(step);
+        if (HasFatalFailure())
+            return;
     }
     // Every other row hidden one call each, and shown again the same way.
+    grid.SetFilterActive(false);
     grid.UnHideRowsAll();
     model.ShowAll();
     for (int r = 1; r < kRows; r += 2) {
@@ -320,7 +484,6 @@ TEST(GridHiddenRows, OneRowACallInAnyOrderKeepsTheRowsTheirOrderAndTheirCells)
     grid.UnHideRowsAll();
     EXPECT_EQ(grid.RowCount(), kRows);
     EXPECT_EQ(grid.NumHiddenRows(), 0);
-    EXPECT_EQ(Column(grid, 1)[kRows - 1], Label(kRows - 1));
 }
 
 TEST(GridHiddenRows, HiddenRowsComeBackWithTheirPropertiesGraphicsAndCheckBoxes)
@@ -347,6 +510,68 @@ TEST(GridHiddenRows, HiddenRowsComeBackWithTheirPropertiesGraphicsAndCheckBoxes)
     EXPECT_TRUE(grid.GetCheckBoxState(2, 4));
     EXPECT_TRUE(grid.IsNode(3));
     EXPECT_EQ(grid.GetCellGraphicObject(0, 3)->CellIndex, 2);
+}
+
+TEST(GridHiddenRows, AHiddenRowKeepsItsOwnHeightAndAMoveLeavesItInPlace)
+{
+    // The default height changes while row 2 is hidden: the rows shown take
+    // it, row 2 comes back with its own; a move of rows without
+    // EnhRowColMove then leaves every height where it was.
+    TExtStringGrid grid;
+    FillLabels(grid, 6);
+    grid.SetRowHeights(2, 40);
+    grid.HideRows(2, 2);
+    grid.SetDefaultRowHeight(30);
+    grid.UnHideRows(2, 2);
+    const std::vector<int> heights{30, 30, 40, 30, 30, 30};
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(grid.RowHeights(r), heights[static_cast<size_t>(r)]) << r;
+    grid.MoveRows(1, 2, 3);
+    EXPECT_EQ(Column(grid, 1), Labels({0, 3, 4, 1, 2, 5}));
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(grid.RowHeights(r), heights[static_cast<size_t>(r)]) << r;
+}
+
+struct ColumnChangeCase {
+    const char* name;
+    std::function<void(TExtStringGrid&)> change;
+    int labelCol;    // where column 1's texts stand afterwards
+    int selectedCol; // where the selected cell of column 2 stands (-1: gone)
+};
+
+TEST(GridHiddenRows, HiddenRowsTakePartInEveryChangeOfTheColumns)
+{
+    // Row 3 is hidden while the columns change; when it comes back its
+    // cells and its selected cell stand where those of the other rows do.
+    const std::vector<ColumnChangeCase> cases{
+        {"a column inserted before", [](TExtStringGrid& g) { g.InsertCols(1, 2); }, 3, 4},
+        {"a column removed before", [](TExtStringGrid& g) { g.RemoveCols(0, 1); }, 0, 1},
+        {"the selected cell's column removed", [](TExtStringGrid& g) { g.RemoveCols(2, 1); }, 1, -1},
+        {"columns moved", [](TExtStringGrid& g) { g.MoveCols(1, 1, 3); }, 3, 1},
+    };
+    for (const ColumnChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExtStringGrid grid;
+        FillLabels(grid, 6);
+        grid.SetColCount(4);
+        for (int r = 0; r < 6; ++r)
+            grid.SetCells(3, r, QStringLiteral("d%1").arg(r));
+        grid.GetCellProperties(1, 3)->SetBrushColor(clRed);
+        grid.SetCellSelected(2, 3, true);
+        grid.SetCellSelected(2, 4, true);
+        grid.HideRows(3, 3);
+        c.change(grid);
+        grid.UnHideRowsAll();
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_EQ(grid.Cells(c.labelCol, r), Label(r)) << r;
+            for (int col = 0; col < grid.ColCount(); ++col)
+                EXPECT_EQ(grid.CellSelected(col, r), r >= 3 && r <= 4 && col == c.selectedCol) << col << "," << r;
+        }
+        ASSERT_TRUE(grid.HasCellProperties(c.labelCol, 3));
+        EXPECT_EQ(grid.GetCellProperties(c.labelCol, 3)->BrushColor(), clRed);
+        EXPECT_EQ(grid.GetCellProperties(c.labelCol, 3)->OwnerCol, c.labelCol);
+        EXPECT_EQ(grid.GetCellProperties(c.labelCol, 3)->OwnerRow, 3);
+    }
 }
 
 // ---- nodes
@@ -438,6 +663,142 @@ TEST(GridNodes, ScreenshotsOfANodeGridCollapsedAndExpanded)
     grid->grab().save(TRIVANTO_TEST_OUT "/node_grid_collapsed.png");
     grid->ExpandNode(1);
     EXPECT_EQ(grid->RowCount(), 10);
+}
+
+// ---- what belongs to a row goes with it
+
+// A grid with one fixed row and the data rows A to G (column 1); A, C, E
+// and G hold "x" in column 2. The cell of E in column 2 is coloured.
+struct MarksCase {
+    const char* name;
+    std::function<void(TExtStringGrid&)> steps;
+    QString shown;         // the labels of the rows shown, in order
+    QString selectedRows;  // the labels of the rows that show selected
+    QString selectedCells; // column and label of each cell that shows selected
+};
+
+void PrintTo(const MarksCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class RowMarks : public ::testing::TestWithParam<MarksCase> {};
+
+void SelectLabel(TExtStringGrid& grid, const char* label)
+{
+    for (int r = 0; r < grid.RowCount(); ++r)
+        if (grid.Cells(1, r) == QLatin1String(label))
+            grid.SetRowSelect(r, true);
+}
+
+void FilterX(TExtStringGrid& grid, bool on)
+{
+    if (grid.Filter()->Count() == 0) {
+        TFilterData& data = grid.Filter()->Add();
+        data.Column = 2;
+        data.Condition = "x";
+    }
+    grid.SetFilterActive(on);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RowMarks,
+    ::testing::Values(
+        MarksCase{"SelectedThenARowAboveHidden", [](TExtStringGrid& g) { SelectLabel(g, "E"); g.HideRows(2, 2); },
+                  "ACDEFG", "E", "2E"},
+        MarksCase{"SelectedRowRemovedWhileARowAboveIsHidden",
+                  [](TExtStringGrid& g) {
+                      SelectLabel(g, "E");
+                      g.HideRows(2, 2);
+                      g.RemoveSelectedRows();
+                      g.UnHideRowsAll();
+                  },
+                  "ABCDFG", "", ""},
+        MarksCase{"SelectedWhileARowAboveIsHiddenThenShown",
+                  [](TExtStringGrid& g) {
+                      g.HideRows(2, 2);
+                      SelectLabel(g, "E");
+                      g.UnHideRows(2, 2);
+                  },
+                  "ABCDEFG", "E", "2E"},
+        MarksCase{"SelectedThenFiltered", [](TExtStringGrid& g) { SelectLabel(g, "E"); FilterX(g, true); }, "ACEG",
+                  "E", "2E"},
+        MarksCase{"SelectedThenFilteredAndBack",
+                  [](TExtStringGrid& g) {
+                      FilterX(g, true);
+                      SelectLabel(g, "C");
+                      FilterX(g, false);
+                  },
+                  "ABCDEFG", "C", "2E"},
+        MarksCase{"ASelectedRowHiddenComesBackSelected",
+                  [](TExtStringGrid& g) {
+                      SelectLabel(g, "C");
+                      g.HideRows(2, 4);
+                      g.UnHideRowsAll();
+                  },
+                  "ABCDEFG", "C", "2E"},
+        MarksCase{"AFilteredOutRowKeepsItsMark",
+                  [](TExtStringGrid& g) {
+                      SelectLabel(g, "D");
+                      FilterX(g, true);
+                      g.RemoveSelectedRows();
+                      FilterX(g, false);
+                  },
+                  "ABCDEFG", "D", "2E"},
+        MarksCase{"ClearingTheSelectionReachesHiddenRows",
+                  [](TExtStringGrid& g) {
+                      SelectLabel(g, "C");
+                      g.SetCellSelected(1, 3, true);
+                      g.HideRows(3, 3);
+                      g.ClearRowSelect();
+                      g.ClearCellSelect();
+                      g.UnHideRowsAll();
+                  },
+                  "ABCDEFG", "", ""},
+        MarksCase{"ACollapsedNodeKeepsTheMarksUnderIt",
+                  [](TExtStringGrid& g) {
+                      g.CreateCellGraphic(0, 1)->CellType = ctNode;
+                      SelectLabel(g, "F");
+                      g.ContractNode(1);
+                      g.ExpandNode(1);
+                  },
+                  "ABCDEFG", "F", "2E"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_P(RowMarks, SelectionFlagsSelectedCellsAndOwnersStayWithTheirRows)
+{
+    const MarksCase& c = GetParam();
+    TExtStringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(8);
+    const QString labels = "ABCDEFG";
+    for (int r = 1; r <= 7; ++r) {
+        grid.SetCells(1, r, labels.mid(r - 1, 1));
+        grid.SetCells(2, r, r % 2 ? "x" : "");
+    }
+    grid.SetCellSelected(2, 5, true);
+    grid.GetCellProperties(2, 5)->SetBrushColor(clRed);
+    c.steps(grid);
+    QString shown, selectedRows, selectedCells;
+    for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+        const QString label = grid.Cells(1, r);
+        shown += label;
+        if (grid.RowSelect(r))
+            selectedRows += label;
+        for (int col = 0; col < grid.ColCount(); ++col)
+            if (grid.CellSelected(col, r))
+                selectedCells += QString::number(col) + label;
+        // Every properties object knows the cell it stands in: a colour
+        // set through it repaints that cell.
+        for (int col = 0; col < grid.ColCount(); ++col)
+            if (grid.HasCellProperties(col, r)) {
+                EXPECT_EQ(grid.GetCellProperties(col, r)->OwnerRow, r) << label.toStdString();
+                EXPECT_EQ(grid.GetCellProperties(col, r)->OwnerCol, col) << label.toStdString();
+            }
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(selectedRows, c.selectedRows);
+    EXPECT_EQ(selectedCells, c.selectedCells);
 }
 
 // ---- row selection, cell controls
@@ -626,6 +987,188 @@ TEST(GridFilter, FilteredRowsKeepTheirCellObjects)
     grid.SetFilterActive(false);
     ASSERT_TRUE(grid.HasCellProperties(2, 2));
     EXPECT_EQ(grid.GetCellProperties(2, 2)->BrushColor(), clYellow);
+}
+
+TEST(GridFilter, SwitchedOffAfterRowsWereRemovedTheFixedRowsStayBelowTheRowCount)
+{
+    // The filter leaves only the fixed rows (and one empty row under them);
+    // the rows removed meanwhile take the fixed rows with them, and the
+    // two hidden rows that come back cannot hold three fixed rows.
+    TExtStringGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(5);
+    grid.SetFixedRows(3);
+    TFilterData& data = grid.Filter()->Add();
+    data.Column = 1;
+    data.Condition = "nada";
+    grid.SetFilterActive(true);
+    grid.RemoveRows(0, 9);
+    ASSERT_NO_THROW(grid.SetFilterActive(false));
+    EXPECT_FALSE(grid.FilterActive());
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.FixedRows(), 2);
+    // The next filter starts from the grid as it is now.
+    grid.SetFilterActive(true);
+    ASSERT_NO_THROW(grid.SetFilterActive(false));
+    EXPECT_EQ(grid.RowCount(), 3);
+    EXPECT_EQ(grid.FixedRows(), 2);
+}
+
+// ---- ranges from the caller: what lies beyond the grid is not there
+
+struct RangeCase {
+    const char* name;
+    std::function<void(TExtStringGrid&)> call;
+    std::vector<int> shown; // the labels of the rows shown afterwards
+    int cols;               // the columns afterwards
+};
+
+void PrintTo(const RangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class Ranges : public ::testing::TestWithParam<RangeCase> {};
+
+std::vector<int> Span(int first, int last)
+{
+    std::vector<int> rows;
+    for (int r = first; r <= last; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// A grid of 3 columns and 11 rows labelled r0 to r10 in column 1.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Ranges,
+    ::testing::Values(
+        RangeCase{"HideToTheLargestRow", [](TExtStringGrid& g) { g.HideRows(2, INT_MAX); }, {0, 1}, 3},
+        RangeCase{"HideFarPastTheEnd", [](TExtStringGrid& g) { g.HideRows(2, 100000000); }, {0, 1}, 3},
+        RangeCase{"HideFromBeforeTheFirstRow", [](TExtStringGrid& g) { g.HideRows(-5, 1); }, Span(2, 10), 3},
+        RangeCase{"HideEveryIndex", [](TExtStringGrid& g) { g.HideRows(INT_MIN, INT_MAX); }, {10}, 3},
+        RangeCase{"HideOnlyPastTheEnd", [](TExtStringGrid& g) { g.HideRows(20, INT_MAX); }, Span(0, 10), 3},
+        RangeCase{"ShowToTheLargestRow",
+                  [](TExtStringGrid& g) {
+                      g.HideRows(2, 5);
+                      g.HideRows(8, 9);
+                      g.UnHideRows(2, INT_MAX);
+                  },
+                  Span(0, 10), 3},
+        RangeCase{"ShowEveryIndexFromAShownRowDoesNothing",
+                  [](TExtStringGrid& g) {
+                      g.HideRows(2, 5);
+                      g.UnHideRows(INT_MIN, INT_MAX);
+                  },
+                  Join({0, 1}, Span(6, 10)), 3},
+        RangeCase{"CollapseANodeCountingMoreRowsThanThereAre",
+                  [](TExtStringGrid& g) {
+                      TCellGraphic* node = g.CreateCellGraphic(0, 2);
+                      node->CellType = ctNode;
+                      node->CellIndex = INT_MAX;
+                      g.ContractNode(2);
+                  },
+                  {0, 1, 2}, 3},
+        RangeCase{"ExpandANodeCountingMoreRowsThanThereAre",
+                  [](TExtStringGrid& g) {
+                      TCellGraphic* node = g.CreateCellGraphic(0, 2);
+                      node->CellType = ctNode;
+                      node->CellIndex = INT_MAX;
+                      g.ContractNode(2);
+                      g.ExpandNode(2);
+                  },
+                  Span(0, 10), 3},
+        RangeCase{"RemoveToTheLargestRow", [](TExtStringGrid& g) { g.RemoveRows(2, INT_MAX); }, {0, 1}, 3},
+        RangeCase{"RemoveFromPastTheEnd", [](TExtStringGrid& g) { g.RemoveRows(INT_MAX, 1); }, Span(0, 10), 3},
+        RangeCase{"RemoveAtFromTheMiddle", [](TExtStringGrid& g) { g.RemoveRowsAt(5, INT_MAX); }, Span(0, 4), 3},
+        RangeCase{"MoveMoreRowsThanThereAre", [](TExtStringGrid& g) { g.MoveRows(1, INT_MAX, 3); }, Span(0, 10), 3},
+        RangeCase{"MoveRowsPastTheEnd", [](TExtStringGrid& g) { g.MoveRows(2, 3, INT_MAX); }, Span(0, 10), 3},
+        RangeCase{"MoveMoreColumnsThanThereAre", [](TExtStringGrid& g) { g.MoveCols(1, INT_MAX, 0); }, Span(0, 10),
+                  3},
+        RangeCase{"RemoveMoreColumnsThanThereAre", [](TExtStringGrid& g) { g.RemoveCols(2, INT_MAX); }, Span(0, 10),
+                  2}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_P(Ranges, ReachOnlyTheRowsAndColumnsTheGridHolds)
+{
+    const RangeCase& c = GetParam();
+    TExtStringGrid grid;
+    FillLabels(grid, 11);
+    ASSERT_NO_THROW(c.call(grid));
+    QStringList shown;
+    for (int label : c.shown)
+        shown << Label(label);
+    EXPECT_EQ(Column(grid, 1), shown);
+    EXPECT_EQ(grid.ColCount(), c.cols);
+    grid.UnHideRowsAll();
+    EXPECT_EQ(grid.NumHiddenRows(), 0);
+}
+
+struct ClearCase {
+    const char* name;
+    std::function<void(TExtStringGrid&)> call;
+    std::vector<int> emptied; // the rows whose column 1 is empty afterwards
+};
+
+TEST(GridRanges, ClearingReachesTheEndOfTheGridWhateverTheCount)
+{
+    const std::vector<ClearCase> cases{
+        {"rows to the largest count", [](TExtStringGrid& g) { g.ClearRows(5, INT_MAX); }, Span(5, 10)},
+        {"rows from before the first", [](TExtStringGrid& g) { g.ClearRows(-3, 5); }, {0, 1}},
+        {"rows past the end", [](TExtStringGrid& g) { g.ClearRows(INT_MAX, INT_MAX); }, {}},
+        {"columns to the largest count", [](TExtStringGrid& g) { g.ClearCols(1, INT_MAX); }, Span(0, 10)},
+        {"columns past the end", [](TExtStringGrid& g) { g.ClearCols(INT_MAX, 2); }, {}},
+    };
+    for (const ClearCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TExtStringGrid grid;
+        FillLabels(grid, 11);
+        ASSERT_NO_THROW(c.call(grid));
+        std::vector<int> emptied;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            if (grid.Cells(1, r).isEmpty())
+                emptied.push_back(r);
+        EXPECT_EQ(emptied, c.emptied);
+        EXPECT_EQ(grid.RowCount(), 11);
+    }
+}
+
+TEST(GridRanges, BlocksOfCellsReachOnlyTheCellsTheGridHolds)
+{
+    TExtStringGrid grid;
+    FillLabels(grid, 11);
+    // A merge reaching past the grid merges the cells there are.
+    ASSERT_NO_THROW(grid.MergeCells(1, 8, INT_MAX, INT_MAX));
+    EXPECT_EQ(grid.BaseCell(2, 10), (TPoint{1, 8}));
+    EXPECT_EQ(grid.CellSpan(1, 8), (TPoint{1, 2}));
+    EXPECT_EQ(grid.Cells(2, 10), Label(8));
+    ASSERT_NO_THROW(grid.ClearCellProperties(0, 0, INT_MAX, INT_MAX));
+    for (int r = 0; r < grid.RowCount(); ++r)
+        for (int c = 0; c < grid.ColCount(); ++c)
+            EXPECT_FALSE(grid.HasCellProperties(c, r)) << c << "," << r;
+    ASSERT_NO_THROW(grid.MergeCells(-4, -4, 6, 6));
+    EXPECT_EQ(grid.CellSpan(0, 0), (TPoint{1, 1}));
+    // Cells outside the grid are never selected.
+    grid.SetCellSelected(INT_MAX, INT_MAX, true);
+    grid.SetCellSelected(-1, 2, true);
+    EXPECT_FALSE(grid.CellSelected(INT_MAX, INT_MAX));
+    EXPECT_FALSE(grid.CellSelected(-1, 2));
+}
+
+TEST(GridRanges, InsertingMoreThanTheGridCanHoldIsRefusedBeforeAnyMemoryIsTaken)
+{
+    TExtStringGrid grid;
+    FillLabels(grid, 11);
+    EXPECT_THROW(grid.InsertRows(1, INT_MAX), EInvalidGridOperation);
+    EXPECT_THROW(grid.InsertCols(1, INT_MAX), EInvalidGridOperation);
+    EXPECT_EQ(grid.RowCount(), 11);
+    EXPECT_EQ(grid.ColCount(), 3);
+    EXPECT_EQ(Column(grid, 1)[10], Label(10));
 }
 
 // ---- advancing with Enter, by real keys

@@ -2,10 +2,13 @@
 // same data in the same run, at 10,000, 30,000 and 100,000 rows of 10
 // columns: text, numeric and locale-compared columns in scattered order,
 // and text and numeric columns already sorted, reversed and rising then
-// falling. Both sides hold the same texts; for the numeric columns Qt's
-// items hold their numbers (the grid reads each cell's number once per
-// sort). Each sort runs five times on freshly filled widgets, the order of
-// the two sides alternating. Run on request:
+// falling; and a numeric column in a grid with coloured cells, once with a
+// coloured header cell only and once with every tenth row coloured and
+// holding an object of the application's (Qt's items carry the same
+// colours and objects). Both sides hold the same texts; for the numeric
+// columns Qt's items hold their numbers (the grid reads each cell's number
+// once per sort). Each sort runs five times on freshly filled widgets, the
+// order of the two sides alternating. Run on request:
 //   QT_QPA_PLATFORM=offscreen build/tests/test_grid --gtest_also_run_disabled_tests --gtest_filter='SortBenchmark.*'
 // Each line gives the median milliseconds of both sides, the median ratio
 // grid / QTableWidget with its spread (lowest-highest), and how each side
@@ -16,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTableWidget>
+#include <QVariant>
 #include <QTextStream>
 
 #include "tests/support/stopwatch.h"
@@ -109,12 +113,19 @@ public:
     }
 };
 
+// What the cells hold beside their texts: nothing, a colour in the header
+// row only, or a colour and an application object in every tenth row.
+enum class Cells { Plain, ColouredHeader, ColouredRows };
+
 struct Case {
     const char* name;
     Kind kind;
     Shape shape;
     TSortStyle style;
+    Cells cells = Cells::Plain;
 };
+
+constexpr int kDecoratedEvery = 10;
 
 struct Figure {
     std::string name;
@@ -148,6 +159,15 @@ std::pair<double, double> SortBoth(const Case& c, int rows, bool qtFirst)
     grid.OnGetFormat = [style](QObject*, int, TSortStyle& AStyle, QString&, QString&) { AStyle = style; };
     grid.SortSettings()->SetColumn(0);
     grid.SortSettings()->SetFull(false);
+    // The application's objects, one for each decorated row.
+    std::vector<TObject> objects(c.cells == Cells::ColouredRows ? static_cast<size_t>(rows / kDecoratedEvery + 1) : 0);
+    if (c.cells != Cells::Plain)
+        grid.GetCellProperties(2, 0)->SetBrushColor(clRed);
+    if (c.cells == Cells::ColouredRows)
+        for (int r = 0; r < rows; r += kDecoratedEvery) {
+            grid.GetCellProperties(2, r + 1)->SetBrushColor(clYellow);
+            grid.GetCellProperties(3, r + 1)->CellObject = &objects[static_cast<size_t>(r / kDecoratedEvery)];
+        }
 
     QTableWidget table(rows, kCols);
     for (int r = 0; r < rows; ++r)
@@ -158,6 +178,17 @@ std::pair<double, double> SortBoth(const Case& c, int rows, bool qtFirst)
                                      : c.style == ssAnsiAlphaCase ? new LocaleItem(text)
                                                                   : new QTableWidgetItem(text);
             table.setItem(r, col, item);
+        }
+    if (c.cells != Cells::Plain) {
+        auto* header = new QTableWidgetItem(QStringLiteral("h"));
+        header->setBackground(QColor(Qt::red));
+        table.setHorizontalHeaderItem(2, header);
+    }
+    if (c.cells == Cells::ColouredRows)
+        for (int r = 0; r < rows; r += kDecoratedEvery) {
+            table.item(r, 2)->setBackground(QColor(Qt::yellow));
+            table.item(r, 3)->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(
+                                                        &objects[static_cast<size_t>(r / kDecoratedEvery)])));
         }
 
     double gridMs = 0;
@@ -175,6 +206,22 @@ std::pair<double, double> SortBoth(const Case& c, int rows, bool qtFirst)
         if (grid.Cells(0, r + 1) != table.item(r, 0)->text()) {
             ADD_FAILURE() << c.name << ": the sides differ at row " << r;
             break;
+        }
+    // The colours and objects went with their rows on both sides (column 1
+    // holds the row's first place).
+    if (c.cells == Cells::ColouredRows)
+        for (int r = 0; r < rows; ++r) {
+            const int first = grid.Cells(1, r + 1).toInt();
+            const bool decorated = first % kDecoratedEvery == 0;
+            const TObject* object = decorated ? &objects[static_cast<size_t>(first / kDecoratedEvery)] : nullptr;
+            const bool gridKept = grid.HasCellProperties(3, r + 1) == decorated
+                                  && (!decorated || grid.GetCellProperties(3, r + 1)->CellObject == object);
+            const bool qtKept = table.item(r, 1)->text() == grid.Cells(1, r + 1)
+                                && table.item(r, 3)->data(Qt::UserRole).value<void*>() == object;
+            if (!gridKept || !qtKept) {
+                ADD_FAILURE() << c.name << ": an object left its row at row " << r;
+                break;
+            }
         }
     return {gridMs, qtMs};
 }
@@ -217,6 +264,8 @@ TEST(SortBenchmark, DISABLED_GridAgainstQTableWidget)
         {"numeric, reversed", Kind::Number, Shape::Reversed, ssNumeric},
         {"numeric, rise then fall", Kind::Number, Shape::RiseThenFall, ssNumeric},
         {"locale, random", Kind::Accented, Shape::Random, ssAnsiAlphaCase},
+        {"numeric, coloured header", Kind::Number, Shape::Random, ssNumeric, Cells::ColouredHeader},
+        {"numeric, coloured rows", Kind::Number, Shape::Random, ssNumeric, Cells::ColouredRows},
     };
     std::vector<Figure> figures;
     for (int rows : kRowCounts)

@@ -94,6 +94,9 @@ TEST_F(GridSort, EachStyleOrdersItsTextsBothWays)
         {"numeric, bad text counts 0", ssNumeric, "", "", {"x", "5", "-3"}, {"-3", "x", "5"}},
         {"numeric, empty counts 0", ssNumeric, "", "", {"2", "", "-1"}, {"-1", "", "2"}},
         {"thousands", ssFinancial, "$", "", {"$1,000.5", "$20", "$300"}, {"$20", "$300", "$1,000.5"}},
+        // Only the financial style reads past a thousands separator: in a
+        // numeric column "1,000" is no number and counts as 0.
+        {"numeric, thousands separator", ssNumeric, "", "", {"20", "1,000", "300"}, {"1,000", "20", "300"}},
         {"date", ssDate, "", "", {"12/1/2001", "bad", "3/15/2000"}, {"bad", "3/15/2000", "12/1/2001"}},
         {"no case", ssAlphaNoCase, "", "", {"b", "A", "c"}, {"A", "b", "c"}},
         {"day first", ssShortDateEU, "", "", {"01/02/2002", "15/01/2002", "31/12/2001"},
@@ -129,6 +132,9 @@ TEST_F(GridSort, NumbersReadWithTheLocalesSeparators)
     const std::vector<SeparatorCase> cases{
         {ssNumeric, {"2,5", "10", "-0,75", "2,25"}, {"-0,75", "2,25", "2,5", "10"}},
         {ssFinancial, {"1.000,5", "20", "300,25"}, {"20", "300,25", "1.000,5"}},
+        // The point is no decimal separator here and stays as it is: a
+        // numeric column reads "1.000" as one.
+        {ssNumeric, {"20", "1.000", "300"}, {"1.000", "20", "300"}},
         {ssAutomatic, {"2,5", "10", "-0,75"}, {"-0,75", "2,5", "10"}},
     };
     for (const SeparatorCase& c : cases) {
@@ -364,6 +370,41 @@ TEST_F(GridSort, EveryShapeOfColumnSortsWithinNLogNComparisons)
                 for (int r = 1; r <= kRows; ++r)
                     ASSERT_EQ(grid.Cells(1, r).toInt(), shape.key(grid.Cells(2, r).toInt())) << "row " << r;
             }
+}
+
+TEST_F(GridSort, RowsTheDeepRecursionLimitLeavesKeepTheOrderOfEqualKeys)
+{
+    // A rising-then-falling column splits badly at every step: past the
+    // depth limit the rest is sorted by merging, which like the quicksort
+    // never puts one of two equal rows before the other. Ten rows of the
+    // falling half share a key; the steps before the limit leave them where
+    // they are in both directions, and the merging keeps the order they
+    // came in (a merge that took the later of two equal rows first would
+    // turn them round).
+    constexpr int kRows = 3000;
+    constexpr int kFirstEqual = 2442;
+    const auto shaped = [](int i) { return i < kRows / 2 ? 2 * i : 2 * (kRows - i) - 1; };
+    QStringList keys;
+    for (int i = 0; i < kRows; ++i)
+        keys << QString::number(shaped(i >= kFirstEqual && i < kFirstEqual + 10 ? kFirstEqual : i));
+    grid.OnCustomCompare = [](QObject*, const QString& s1, const QString& s2, int& Res) {
+        Res = (s1.toInt() > s2.toInt()) - (s1.toInt() < s2.toInt());
+    };
+    // Equal keys are equal rows: no tie-break on the next column.
+    grid.SortSettings()->SetFull(false);
+    for (TSortStyle style : {ssNumeric, ssCustom})
+        for (TSortDirection direction : {sdAscending, sdDescending}) {
+            SCOPED_TRACE(std::string(style == ssNumeric ? "numeric" : "custom")
+                         + (direction == sdAscending ? " up" : " down"));
+            Fill(1, keys);
+            UseStyle(style);
+            Sort(direction);
+            std::vector<int> equal;
+            for (int r = 1; r <= kRows; ++r)
+                if (grid.Cells(1, r).toInt() == shaped(kFirstEqual))
+                    equal.push_back(grid.Cells(2, r).toInt() - kFirstEqual);
+            EXPECT_EQ(equal, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+        }
 }
 
 struct KindCase {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -88,5 +89,66 @@ TEST(GapVector, AWalkDownTheListTakesAndPutsBackEveryOtherItem)
     for (std::size_t i = 0; i < list.size(); ++i)
         EXPECT_EQ(*list[i], static_cast<int>(i));
 }
+
+// An item whose making fails while Failing is set, as memory running out
+// would make the list's growth fail.
+struct Fragile {
+    static inline bool Failing = false;
+    int value = -1;
+    Fragile()
+    {
+        if (Failing)
+            throw std::bad_alloc();
+    }
+    explicit Fragile(int v) : value(v) {}
+    Fragile(Fragile&&) noexcept = default;
+    Fragile& operator=(Fragile&&) noexcept = default;
+};
+
+TEST(GapVector, AGrowthThatFailsLeavesTheListAsItWas)
+{
+    GapVector<Fragile> list;
+    std::vector<int> model;
+    // Items come in until the gap is used up, at the end and in the middle.
+    for (int i = 0; i < 16; ++i) {
+        const std::size_t at = i % 3 == 0 ? list.size() : list.size() / 2;
+        list.Put(at, Fragile(i));
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), i);
+    }
+    auto items = [&] {
+        std::vector<int> values;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            values.push_back(list[i].value);
+        return values;
+    };
+    for (std::size_t at : {std::size_t{0}, std::size_t{7}, std::size_t{16}}) {
+        Fragile::Failing = true;
+        EXPECT_THROW(list.Put(at, Fragile(99)), std::bad_alloc);
+        Fragile::Failing = false;
+        ASSERT_EQ(list.size(), model.size()) << "after a failed growth at " << at;
+        EXPECT_EQ(items(), model);
+    }
+    // It grows when it can again.
+    list.Put(3, Fragile(100));
+    model.insert(model.begin() + 3, 100);
+    EXPECT_EQ(items(), model);
+    list.Take(0);
+    model.erase(model.begin());
+    EXPECT_EQ(items(), model);
+}
+
+#ifndef NDEBUG
+TEST(GapVectorDeathTest, AnIndexPastTheItemsStopsADebugBuildWhereItIsUsed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GapVector<int> list;
+    for (int i = 0; i < 5; ++i)
+        list.Put(static_cast<std::size_t>(i), i);
+    list.Take(2); // the gap now lies inside the storage
+    EXPECT_DEATH((void)list[4], "");
+    EXPECT_DEATH(list.Take(4), "");
+    EXPECT_DEATH(list.Put(6, 1), "");
+}
+#endif
 
 } // namespace

@@ -10,9 +10,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
-
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1088,7 +1091,7 @@ TEST(GridRowsWithObjects, FollowEveryChangeOfTheCellsRowsAndColumns)
         {"rows exchanged", [&] { grid.ExchangeStoredRows(2, 3); }},
         {"an object exchanged with an empty cell", [&] { grid.ExchangeStoredCells(1, 5, 6); }},
         {"two objects exchanged", [&] { grid.ExchangeStoredCells(3, 3, 11); }},
-        {"rows permuted", [&] { grid.PermuteStoredRows(1, {4, 1, 3, 2, 5}, false); }},
+        {"rows permuted", [&] { grid.PermuteStoredRows(1, {4, 1, 3, 2, 5}); }},
         {"one column's cells permuted", [&] { grid.PermuteStoredCells(3, 2, {11, 2, 3, 4, 5, 6, 7, 8, 9, 10}); }},
         {"rows moved down", [&] { grid.MoveRows(0, 4, 6); }},
         {"rows moved up", [&] { grid.MoveRows(7, 3, 1); }},
@@ -1124,6 +1127,99 @@ TEST(GridRowsWithObjects, FollowEveryChangeOfTheCellsRowsAndColumns)
     for (const auto& [name, change] : changes) {
         change();
         ExpectRowsWithObjectsAsTheCellsHold(grid, name);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// ---- one record per row: whatever changes the rows moves all of a row
+
+// A grid keeping a label for each row in the row's own record, and noting
+// which rows' cells it was told moved.
+class RecordGrid : public TStringGrid {
+public:
+    struct Label : TRowData {
+        explicit Label(QString Text) : text(std::move(Text)) {}
+        QString text;
+    };
+    using TStringGrid::ExchangeStoredRows;
+    using TStringGrid::PermuteStoredRows;
+    using TStringGrid::RowData;
+    using TStringGrid::SetRowData;
+    int movedFrom = INT_MAX;
+    int movedTo = -1;
+
+protected:
+    void CellsMoved(int FromRow, int ToRow) override
+    {
+        movedFrom = std::min(movedFrom, FromRow);
+        movedTo = std::max(movedTo, ToRow);
+    }
+};
+
+struct RecordChange {
+    const char* name;
+    std::function<void(RecordGrid&)> change;
+};
+
+TEST(GridRowRecords, EveryChangeOfTheRowsMovesEachRowWholeAndSaysWhichRowsMoved)
+{
+    const std::vector<RecordChange> changes{
+        {"rows inserted", [](RecordGrid& g) { g.InsertRows(3, 2); }},
+        {"rows deleted", [](RecordGrid& g) { g.DeleteRows(2, 3); }},
+        {"rows moved down", [](RecordGrid& g) { g.MoveRows(1, 2, 6); }},
+        {"rows moved up", [](RecordGrid& g) { g.MoveRows(6, 3, 2); }},
+        {"rows exchanged", [](RecordGrid& g) { g.ExchangeStoredRows(2, 8); }},
+        {"rows permuted", [](RecordGrid& g) { g.PermuteStoredRows(3, {7, 3, 5, 4, 6}); }},
+        {"rows taken out and put back elsewhere", [](RecordGrid& g) {
+             auto taken = g.TakeRows({1, 4, 5});
+             g.PutRows({0, 6, 7}, std::move(taken));
+         }},
+        {"rows taken out and dropped", [](RecordGrid& g) {
+             auto taken = g.TakeRows({2, 3});
+             for (auto& row : taken)
+                 g.DropRow(row);
+         }},
+        {"the row count lowered and raised", [](RecordGrid& g) {
+             g.SetRowCount(6);
+             g.SetRowCount(12);
+         }},
+    };
+    for (const RecordChange& c : changes) {
+        SCOPED_TRACE(c.name);
+        RecordGrid grid;
+        grid.SetColCount(2);
+        grid.SetRowCount(10);
+        for (int r = 0; r < 10; ++r) {
+            const QString label = QString::number(r);
+            grid.SetCells(0, r, label);
+            grid.SetRowHeights(r, 20 + r);
+            grid.SetRowData(r, std::make_unique<RecordGrid::Label>(label));
+        }
+        QStringList before = grid.Cols(0);
+        grid.movedFrom = INT_MAX;
+        grid.movedTo = -1;
+        c.change(grid);
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            const QString text = grid.Cells(0, r);
+            const auto* label = static_cast<const RecordGrid::Label*>(grid.RowData(r));
+            if (text.isEmpty()) {
+                // A new row: nothing of another row came with it.
+                EXPECT_EQ(label, nullptr) << r;
+                EXPECT_EQ(grid.RowHeights(r), grid.DefaultRowHeight()) << r;
+                continue;
+            }
+            ASSERT_NE(label, nullptr) << r;
+            EXPECT_EQ(label->text, text) << r;
+            EXPECT_EQ(grid.RowHeights(r), 20 + text.toInt()) << r;
+            // A row that now holds another row's cells was said to move.
+            if (r >= before.size() || before[r] != text) {
+                EXPECT_LE(grid.movedFrom, r);
+                EXPECT_GE(grid.movedTo, r);
+            }
+        }
     }
 }
 
