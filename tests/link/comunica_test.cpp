@@ -718,17 +718,9 @@ TEST_F(Log, OnlyTheUsersOwnPlainFileTakesTheTraceInASharedFolder)
 {
     if (!CanBeOtherPeople())
         GTEST_SKIP() << "needs two other users: run as root, as in CI";
-    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
-    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
-    LetOthersThrough(pasta.path());
-    const auto cria = [&](const char* nome, uid_t dono, gid_t grupo, int modo) {
-        ASSERT_TRUE(QDir(pasta.path()).mkdir(QString::fromLatin1(nome)));
-        ASSERT_EQ(chown(QFile::encodeName(pasta.filePath(nome)).constData(), dono, grupo), 0);
-        SetFileMode(pasta.filePath(nome), modo);
-    };
-    cria("publica", 0, 0, 01777);
-    cria("grupo", 0, SharedGroup(), 02775);
-    cria("casa", ana.uid, ana.gid, 0700);
+    const Person ana = Ana();
+    const Person beto = Beto();
+    MakeSharedFolders(pasta.path());
     const QString bashrc = pasta.filePath("casa/.bashrc");
     const QByteArray conteudo = "export PATH=$HOME/bin:$PATH\n";
 

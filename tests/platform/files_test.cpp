@@ -488,20 +488,10 @@ protected:
         Files::SetUp();
         if (!CanBeOtherPeople())
             GTEST_SKIP() << "needs two other users: run as root, as in CI";
-        LetOthersThrough(dir.path());
         SetFileMode(dir.path(), 0755);
-        Folder("publica", 0, 0, 01777);
-        Folder("grupo", 0, SharedGroup(), 02775);
-        Folder("casa", ana.uid, ana.gid, 0700);
-        Folder("beto", beto.uid, beto.gid, 0755); // Beto's own, that only he writes
-        Folder("acl", ana.uid, ana.gid, 0755);
-    }
-
-    void Folder(const char* name, uid_t owner, gid_t group, int mode)
-    {
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(name)));
-        ASSERT_EQ(chown(QFile::encodeName(Path(name)).constData(), owner, group), 0);
-        SetFileMode(Path(name), mode);
+        MakeSharedFolders(dir.path());
+        MakeFolderOf(Path("beto"), beto.uid, beto.gid, 0755); // Beto's own, that only he writes
+        MakeFolderOf(Path("acl"), ana.uid, ana.gid, 0755);
     }
 
     // A file of that person's with the bytes and mode.
@@ -518,9 +508,8 @@ protected:
         RunAs(who, [&] { ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(Path(name)).constData()), 0); });
     }
 
-    // Each with a group of his own besides the one they share.
-    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
-    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
+    const Person ana = Ana();
+    const Person beto = Beto();
 };
 
 struct PlantedLink {

@@ -752,17 +752,9 @@ TEST_F(Arquivos, ALinkAnotherUserLeftIsNeverSavedThrough)
 {
     if (!CanBeOtherPeople())
         GTEST_SKIP() << "needs two other users: run as root, as in CI";
-    const Person ana{kFirstPerson, 65531, {SharedGroup()}};
-    const Person beto{kSecondPerson, 65530, {SharedGroup()}};
-    LetOthersThrough(dir.path());
-    const auto pasta = [&](const char* nome, uid_t dono, gid_t grupo, int modo) {
-        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(nome)));
-        ASSERT_EQ(chown(QFile::encodeName(Caminho(nome)).constData(), dono, grupo), 0);
-        SetFileMode(Caminho(nome), modo);
-    };
-    pasta("publica", 0, 0, 01777);
-    pasta("grupo", 0, SharedGroup(), 02775);
-    pasta("casa", ana.uid, ana.gid, 0700);
+    const Person ana = Ana();
+    const Person beto = Beto();
+    MakeSharedFolders(dir.path());
     struct Caso {
         const char* caso;
         const char* ligacao;

@@ -98,6 +98,38 @@ inline void LetOthersThrough(const QString& folder)
     }
 }
 
+// Two people who share a group, each with a group of his own besides: Ana,
+// who works with the program, and Beto, who may write where she works.
+inline Person Ana()
+{
+    return {kFirstPerson, 65531, {SharedGroup()}};
+}
+inline Person Beto()
+{
+    return {kSecondPerson, 65530, {SharedGroup()}};
+}
+
+// A folder of that owner and group, with the mode (set up as root).
+inline void MakeFolderOf(const QString& path, uid_t owner, gid_t group, int mode)
+{
+    ASSERT_TRUE(QDir().mkdir(path)) << path.toStdString();
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(chown(native.constData(), owner, group), 0) << path.toStdString();
+    ASSERT_EQ(chmod(native.constData(), static_cast<mode_t>(mode)), 0) << path.toStdString();
+}
+
+// The folders of a case about what another user may leave where Ana works,
+// in `parent`: "publica", open to everyone with the sticky bit (as the
+// temporary folder), "grupo", of the group Ana and Beto share (mode 2775),
+// and "casa", Ana's own.
+inline void MakeSharedFolders(const QString& parent)
+{
+    LetOthersThrough(parent);
+    MakeFolderOf(parent + "/publica", 0, 0, 01777);
+    MakeFolderOf(parent + "/grupo", 0, SharedGroup(), 02775);
+    MakeFolderOf(parent + "/casa", Ana().uid, Ana().gid, 0700);
+}
+
 namespace unprivileged_detail {
 
 inline bool Become(const Person& who)
